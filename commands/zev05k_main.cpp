@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("ZEV05K");
+  return 0;
+}

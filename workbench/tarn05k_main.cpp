@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("TARN05K");
+  return 0;
+}
