@@ -1,0 +1,47 @@
+#pragma once
+// Entry point of the two-pass 68HC05K assembler: one call assembles the
+// main source (read through a LineSource) with its INCLUDE files and
+// writes the object, listing and debug map through the given opener.
+
+#include <string>
+
+#include "assembler/assembly_output.h"
+#include "assembler/assembly_progress.h"
+#include "assembler/include_files.h"
+#include "assembler/line_source.h"
+
+namespace tarn {
+
+struct AssemblerOptions {
+  bool listing = true;
+  bool object = true;
+  bool map = true;
+  char objectKind = 's';       // 'h' Intel HEX, anything else S-records
+  bool cycles = false;         // cycle column in the listing
+  bool macrosShown = false;    // list macro expansion lines (and map them)
+  bool includesShown = false;  // list lines read from INCLUDE files
+};
+
+enum AssemblyStatus : int { kAssemblyOk = 0, kAssemblyError = 1, kAssemblyAborted = 2 };
+
+struct AssemblyResult {
+  int status = kAssemblyOk;
+  bool inMainSource = true;  // error in the editor text, or aborted
+  std::string fileName;      // the INCLUDE file as opened, when not in the main source
+  long line = 0;             // line of the failing line within its file
+  std::string message;       // complete message, "" on success
+};
+
+// sourceName names the outputs (same folder and base name) and, stripped
+// of its folder, is file 1 of the debug map. INCLUDE files are opened
+// relative to the current directory.
+AssemblyResult Assemble(const std::string& sourceName, const AssemblerOptions& options,
+                        LineSource& lineSource, OutputOpener& outputOpener,
+                        AssemblyProgress& progress);
+
+// The same with INCLUDE files served by the given opener.
+AssemblyResult Assemble(const std::string& sourceName, const AssemblerOptions& options,
+                        LineSource& lineSource, OutputOpener& outputOpener,
+                        AssemblyProgress& progress, IncludeOpener& includeOpener);
+
+}  // namespace tarn
