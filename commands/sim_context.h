@@ -1,0 +1,106 @@
+#pragma once
+// Everything a debugger command works on: the simulated chip, where its
+// output goes, where interactive input comes from, the symbol lookup behind
+// ParseValue, and the command-language state that lives from start-up to
+// QUIT. One SimContext is made at start-up (a fresh one per test case).
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands/command_context.h"
+
+namespace zev {
+
+class Machine;  // simcore/machine.h
+
+constexpr int kCommandLineWidth = 80;
+constexpr int kColourSlotCount = 11;
+
+// Keyboard lines: stdin lines in the headless mode, the prompt's line editor
+// (with F9 repeat) on the screen.
+class LineInput {
+ public:
+  virtual ~LineInput() = default;
+  // One typed line without its line end; false when no more input will come.
+  virtual bool ReadLine(std::string& line) = 0;
+  // One key for single-key prompts (upper-cased by the caller); 0 when no
+  // more input will come.
+  virtual int ReadKey() = 0;
+};
+
+// Symbol names for values and values for names: the debug map first, then
+// the temporary symbols. Without one, names are never values.
+class SymbolLookup {
+ public:
+  virtual ~SymbolLookup() = default;
+  // A symbol whose value is $FFFF counts as not found.
+  virtual std::optional<uint16_t> ValueOf(std::string_view name) const = 0;
+  // The first symbol carrying the value.
+  virtual std::optional<std::string> NameOf(uint16_t value) const = 0;
+};
+
+// The running script as a source of command lines. It echoes each script
+// line and reports its own end of file.
+class ScriptReader {
+ public:
+  virtual ~ScriptReader() = default;
+  // Supplies the next command line when a script is active and not waiting.
+  virtual bool NextScriptLine(SimContext& context, std::string& line) = 0;
+};
+
+// Whether a printer port (1..3) exists on this machine.
+class PrinterPorts {
+ public:
+  virtual ~PrinterPorts() = default;
+  virtual bool PortExists(int port) const = 0;
+};
+
+// The free run a script wait interrupted, to be resumed before anything else
+// is read.
+struct PendingResume {
+  bool go = false;
+  bool gotil = false;
+  uint16_t gotilTarget = 0;
+};
+
+struct SimContext {
+  SimContext(Machine& machineIn, MessageSink& sinkIn, LineInput& keyboardIn)
+      : machine(machineIn), sink(sinkIn), keyboard(keyboardIn) {}
+
+  Machine& machine;
+  MessageSink& sink;
+  LineInput& keyboard;
+  const SymbolLookup* symbols = nullptr;
+  ScriptReader* script = nullptr;
+  const PrinterPorts* ports = nullptr;
+
+  // Command-language state as start-up leaves it.
+  uint16_t asmAddress = 0x200;
+  uint16_t dasmAddress = 0x200;
+  bool printerEcho = false;
+  bool sourceDisplay = true;
+  std::string digitTable = "0123456789ABCDEFX";
+  int podPort = 1;
+  std::array<uint8_t, kColourSlotCount> colours{};
+  bool monochrome = false;
+  bool headless = true;  // no screen: window refreshes do nothing, HELP prints
+
+  PendingResume pendingResume;
+  bool quitRequested = false;  // QUIT, EXIT, or the end of the input
+};
+
+// The next command line from the first source that applies: a pending resume,
+// the running script, the keyboard. At most 80 characters, trailing blanks
+// removed. False when the input has ended (the loop then acts as at QUIT).
+// MM's interactive modify and ASM read their lines through this too, so a
+// script can feed them.
+bool ReadCommandLine(SimContext& context, std::string& line);
+
+// A line from the keyboard only (file name prompts that must not be taken
+// from the running script).
+bool ReadKeyboardLine(SimContext& context, std::string& line);
+
+}  // namespace zev
