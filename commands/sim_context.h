@@ -11,10 +11,9 @@
 #include <string_view>
 
 #include "commands/command_context.h"
+#include "simcore/machine.h"
 
 namespace zev {
-
-class Machine;  // simcore/machine.h
 
 constexpr int kCommandLineWidth = 80;
 constexpr int kColourSlotCount = 11;
