@@ -1,0 +1,44 @@
+// Turns the bytes a terminal sends for a key press into PC key codes.
+// Pure: no terminal, no clock; the terminal keyboard feeds it what it read.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/keys.h"
+
+namespace plat {
+
+struct KeyDecoderOptions {
+  // Input bytes are UTF-8: a multi-byte character becomes its code page 437
+  // character (unmappable ones are dropped).
+  bool utf8 = true;
+  // The Linux console: ESC [ 23~ and 24~ are Shift-F1/F2 there, F11/F12
+  // elsewhere.
+  bool linuxConsole = false;
+};
+
+enum class DecodeStatus {
+  kKey,         // key holds the key, length the bytes it used
+  kIncomplete,  // the bytes may be the start of a longer sequence
+  kIgnored,     // length bytes form a sequence with no PC key (dropped)
+};
+
+struct DecodeResult {
+  DecodeStatus status = DecodeStatus::kIncomplete;
+  Key key{};
+  std::size_t length = 0;
+};
+
+// Decodes the first key in bytes. With an empty input the result is
+// kIncomplete. A lone ESC (or ESC followed by an unfinished sequence) is
+// kIncomplete: the caller waits a moment for more bytes and, if none come,
+// calls DecodeStalled instead.
+DecodeResult DecodeKey(std::string_view bytes, const KeyDecoderOptions& options);
+
+// Decoding after the input went quiet: what DecodeKey would give, except
+// that an unfinished sequence is settled now (a lone ESC is the Esc key,
+// an unfinished ESC sequence is dropped).
+DecodeResult DecodeStalled(std::string_view bytes, const KeyDecoderOptions& options);
+
+}  // namespace plat

@@ -1,0 +1,38 @@
+// The one-line input field: an optional prompt, then a field of a given
+// width holding the text; Enter accepts, Esc abandons.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace tui {
+
+struct InputFieldOptions {
+  int row = 1;                // absolute position of the prompt
+  int col = 1;
+  std::string prompt;         // written first; the field follows it
+  int width = 20;             // visible field width
+  int maxLength = 0;          // longest text; 0: the width
+  uint8_t promptAttr = 0x0F;
+  uint8_t fieldAttr = 0x0F;
+  // The first typed character replaces the initial text instead of adding
+  // to it (editing keys keep it).
+  bool clearOnFirstChar = true;
+};
+
+struct InputResult {
+  bool escaped = false;  // left with Esc: text is the initial text
+  std::string text;
+};
+
+// Keys: characters insert (or overwrite after Ins), Left/Right,
+// Ctrl-Left/Ctrl-Right by words, Home/End, BS and Del, Ctrl-Y clears the
+// field, Enter accepts, Esc abandons. The field scrolls when the text is
+// longer than the width. Restores the cursor's shape and visibility.
+InputResult EditLine(plat::Screen& screen, plat::Keyboard& keyboard,
+                     const InputFieldOptions& options, const std::string& initial);
+
+}  // namespace tui
