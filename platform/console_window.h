@@ -31,7 +31,7 @@ class ConsoleWindow {
   void ClearToLineEnd();      // from the cursor to the window's right edge
   void ScrollUp();            // one row; the bottom row becomes blank
   void GotoXY(int col, int row);  // window-relative, 1-based, clamped
-  int WhereX() const { return col_; }
+  int WhereX() const { return col_ > rect_.Width() ? rect_.Width() : col_; }
   int WhereY() const { return row_; }
 
  private:

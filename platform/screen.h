@@ -135,8 +135,9 @@ class Screen {
 };
 
 // The attribute a colour attribute becomes on a monochrome screen: reverse
-// video for a coloured background, bright for a bright foreground, normal
-// otherwise; blink is kept.
+// video where the text is darker than its background, else bright or normal
+// after the foreground's intensity; text as dark as its background stays
+// hidden; blink is kept.
 uint8_t MonochromeAttribute(uint8_t attr);
 
 }  // namespace plat

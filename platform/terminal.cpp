@@ -1,0 +1,173 @@
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <term.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal_display.h"
+#include "platform/terminal_keyboard.h"
+#include "platform/terminal_restore.h"
+
+#if defined(__linux__)
+#include <linux/tiocl.h>
+#include <sys/ioctl.h>
+#endif
+
+namespace plat {
+namespace {
+
+// The one session that owns the terminal, so that exit() can still close it.
+TerminalSession* gOpenSession = nullptr;
+bool gAtExitRegistered = false;
+
+void CloseAtExit() {
+  if (gOpenSession != nullptr) gOpenSession->Close();
+}
+
+std::string Capability(const char* name) {
+  std::string copy(name);
+  const char* cap = tigetstr(copy.data());
+  if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return {};
+  return cap;
+}
+
+// What puts the screen back if the program dies: normal attributes, the
+// cursor visible in its usual shape, keypad and alternate screen off.
+std::string ResetBytes() {
+  std::string bytes = Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
+                      Capability("rmcup");
+  std::string style = Capability("Ss");
+  if (!style.empty()) bytes += tiparm(style.c_str(), 0);
+  return bytes + "\r\n";
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+bool ConsoleReportsShiftState(int fd) {
+#if defined(__linux__)
+  char request = TIOCL_GETSHIFTSTATE;
+  return ioctl(fd, TIOCLINUX, &request) == 0;
+#else
+  (void)fd;
+  return false;
+#endif
+}
+
+}  // namespace
+
+struct TerminalSession::Impl {
+  SCREEN* screen = nullptr;
+  termios saved{};
+  bool utf8 = false;
+  bool suspended = false;
+  SystemClock clock;
+  std::unique_ptr<CursesDisplay> display;
+  std::unique_ptr<TerminalKeyboard> keyboard;
+};
+
+TerminalSession::TerminalSession() : impl_(std::make_unique<Impl>()) {}
+
+TerminalSession::~TerminalSession() { Close(); }
+
+bool TerminalSession::IsOpen() const { return impl_->screen != nullptr; }
+
+TerminalOpenResult TerminalSession::Open(const TerminalOptions& options) {
+  if (IsOpen()) return {true, {}};
+  if (gOpenSession != nullptr) return {false, "the terminal is already in use"};
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    return {false, "standard input and output must be a terminal"};
+  }
+  std::setlocale(LC_CTYPE, "");
+  Impl& impl = *impl_;
+  impl.utf8 = LocaleIsUtf8();
+  tcgetattr(STDIN_FILENO, &impl.saved);
+  impl.screen = newterm(nullptr, stdout, stdin);
+  if (impl.screen == nullptr) {
+    const char* term = std::getenv("TERM");
+    return {false, std::string("cannot use the terminal type ") + (term ? term : "(none)")};
+  }
+  set_term(impl.screen);
+  if (options.interruptIsKey) {
+    raw();
+  } else {
+    cbreak();
+  }
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  leaveok(stdscr, FALSE);
+  InstallRestoreHandlers(impl.saved, ResetBytes());
+  impl.display = std::make_unique<CursesDisplay>(impl.utf8, options.monochrome);
+  const char* term = std::getenv("TERM");
+  bool console = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+  KeyDecoderOptions decoding{impl.utf8, console};
+  impl.keyboard = std::make_unique<TerminalKeyboard>(
+      STDIN_FILENO, decoding, impl.clock, *impl.display,
+      console && ConsoleReportsShiftState(STDIN_FILENO));
+  gOpenSession = this;
+  if (!gAtExitRegistered) {
+    std::atexit(CloseAtExit);
+    gAtExitRegistered = true;
+  }
+  return {true, {}};
+}
+
+void TerminalSession::Close() {
+  Impl& impl = *impl_;
+  if (impl.screen == nullptr) return;
+  if (!impl.suspended) {
+    impl.display->ResetCursorShape();
+    curs_set(1);
+    endwin();
+  }
+  RemoveRestoreHandlers();
+  tcsetattr(STDIN_FILENO, TCSANOW, &impl.saved);
+  impl.keyboard.reset();
+  impl.display.reset();
+  delscreen(impl.screen);
+  impl.screen = nullptr;
+  impl.suspended = false;
+  if (gOpenSession == this) gOpenSession = nullptr;
+}
+
+Display& TerminalSession::GetDisplay() { return *impl_->display; }
+Keyboard& TerminalSession::GetKeyboard() { return *impl_->keyboard; }
+Clock& TerminalSession::GetClock() { return impl_->clock; }
+
+void TerminalSession::Suspend() {
+  Impl& impl = *impl_;
+  if (impl.screen == nullptr || impl.suspended) return;
+  impl.display->ResetCursorShape();
+  curs_set(1);
+  endwin();
+  SetRestoreActive(false);
+  impl.suspended = true;
+}
+
+void TerminalSession::Resume() {
+  Impl& impl = *impl_;
+  if (impl.screen == nullptr || !impl.suspended) return;
+  impl.suspended = false;
+  SetRestoreActive(true);
+  reset_prog_mode();
+  impl.display->Resize();  // the child may have left the terminal another size
+}
+
+bool TerminalSession::Utf8() const { return impl_->utf8; }
+
+bool TerminalSession::HasColour() const {
+  return impl_->display != nullptr && impl_->display->HasColour();
+}
+
+}  // namespace plat

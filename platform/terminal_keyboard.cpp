@@ -1,0 +1,125 @@
+#include "platform/terminal_keyboard.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/terminal_display.h"
+#include "platform/terminal_restore.h"
+
+#if defined(__linux__)
+#include <linux/tiocl.h>
+#endif
+
+namespace plat {
+
+TerminalKeyboard::TerminalKeyboard(int fd, const KeyDecoderOptions& options, Clock& clock,
+                                   CursesDisplay& display, bool consoleShiftState)
+    : fd_(fd),
+      options_(options),
+      clock_(clock),
+      display_(display),
+      consoleShiftState_(consoleShiftState) {}
+
+void TerminalKeyboard::HandleResize() {
+  if (TakeResizeFlag()) display_.Resize();
+}
+
+void TerminalKeyboard::Fill(int timeoutMs) {
+  HandleResize();
+  if (hungUp_) return;
+  pollfd waiting{fd_, POLLIN, 0};
+  int ready = poll(&waiting, 1, timeoutMs);
+  if (ready < 0) {
+    if (errno == EINTR) HandleResize();
+    return;
+  }
+  if (ready == 0) return;
+  char buffer[256];
+  ssize_t count = read(fd_, buffer, sizeof buffer);
+  if (count > 0) {
+    if (bytes_.empty()) bytesSinceMs_ = clock_.NowMs();
+    bytes_.append(buffer, static_cast<std::size_t>(count));
+  } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+    hungUp_ = true;  // the terminal went away; Esc keys end every loop
+  }
+}
+
+void TerminalKeyboard::Decode(bool stalled) {
+  while (!bytes_.empty()) {
+    DecodeResult result = stalled ? DecodeStalled(bytes_, options_) : DecodeKey(bytes_, options_);
+    if (result.status == DecodeStatus::kIncomplete) return;
+    if (result.status == DecodeStatus::kKey) {
+      keys_.push_back(result.key);
+    }
+    bytes_.erase(0, result.length);
+    bytesSinceMs_ = clock_.NowMs();
+  }
+}
+
+bool TerminalKeyboard::KeyPressed() {
+  if (!keys_.empty()) return true;
+  int64_t now = clock_.NowMs();
+  if (bytes_.empty() && now - lastCheckMs_ < kQuietMs) return false;
+  lastCheckMs_ = now;
+  Fill(0);
+  Decode(false);
+  if (keys_.empty() && !bytes_.empty() && clock_.NowMs() - bytesSinceMs_ >= kEscWaitMs) {
+    Decode(true);
+  }
+  return !keys_.empty() || hungUp_;
+}
+
+bool TerminalKeyboard::WaitForKey(int timeoutMs) {
+  int64_t until = clock_.NowMs() + std::max(timeoutMs, 0);
+  for (;;) {
+    if (!keys_.empty() || hungUp_) return true;
+    int64_t now = clock_.NowMs();
+    int64_t wait = until - now;
+    if (!bytes_.empty()) {
+      // Part of a sequence is here: wait for the rest only so long.
+      int64_t settle = bytesSinceMs_ + kEscWaitMs - now;
+      if (settle <= 0) {
+        Decode(true);
+        continue;
+      }
+      wait = std::min(wait, settle);
+    }
+    if (wait < 0) return false;
+    Fill(static_cast<int>(wait));
+    Decode(false);
+    if (keys_.empty() && bytes_.empty() && clock_.NowMs() >= until) return false;
+  }
+}
+
+Key TerminalKeyboard::ReadKey() {
+  while (keys_.empty() && !hungUp_) {
+    if (bytes_.empty()) {
+      Fill(-1);
+      Decode(false);
+    } else {
+      WaitForKey(static_cast<int>(kEscWaitMs));
+    }
+  }
+  if (keys_.empty()) return keys::kEsc;
+  Key key = keys_.front();
+  keys_.pop_front();
+  altLine_.NoteKey(key, clock_.NowMs());
+  return key;
+}
+
+bool TerminalKeyboard::AltHeld() {
+#if defined(__linux__)
+  if (consoleShiftState_) {
+    // The Linux console reports the shift state: bit 3 is Alt.
+    char request = TIOCL_GETSHIFTSTATE;
+    if (ioctl(fd_, TIOCLINUX, &request) == 0) return (request & 0x08) != 0;
+  }
+#endif
+  return altLine_.Held(clock_.NowMs());
+}
+
+}  // namespace plat
