@@ -1,0 +1,242 @@
+// One step of the simulated CPU: decode, the checks in their fixed order,
+// the handler, timer and interrupt entry, cycles, the illegal address
+// reset, breakpoints and the polls, then the decode of the next
+// instruction.
+
+#include "simcore/execute.h"
+
+#include <cstdio>
+
+#include "simcore/core_internal.h"
+#include "simcore/opcode_handlers.h"
+#include "simcore/opcode_tables.h"
+#include "simcore/peripherals.h"
+#include "simcore/sim_errors.h"
+
+namespace zev {
+namespace {
+
+constexpr std::size_t kRegisterLineWidth = 77;
+
+bool InRamOrEprom(std::uint32_t address) { return core::InRam(address) || (address >= 0x200 && address < kMemorySize); }
+
+// Step 3 of a step: each instruction byte must be defined; all are checked.
+void CheckInstructionByte(Machine& machine, CellValue cell, std::uint32_t address) {
+  if (IsDefined(cell)) return;
+  machine.ErrorLocation = static_cast<std::uint16_t>(address);
+  ReportSimError(machine, kLocationPrefix);
+  ReportSimError(machine, cell == kCellXX ? 20 : 21);
+  machine.HaltRequested = true;
+}
+
+// A and X defined and the vector readable, or message 36 after the failed
+// check's own message.
+void EnterInterrupt(Machine& machine, Interrupt which) {
+  const std::uint16_t vector = which == Interrupt::Timer ? kTimerVector : kIrqVector;
+  const bool ready = RequireA(machine) && RequireX(machine) && core::Readable(machine, vector) &&
+                     core::Readable(machine, vector + 1);
+  if (!ready) {
+    ReportSimError(machine, 36);
+    return;
+  }
+  if (which == Interrupt::External) PokeCell(machine, kIcsr, machine.memory.cells[kIcsr] & 0x82);
+  StackInterruptFrame(machine);
+  machine.decoded.nextPc = static_cast<std::uint16_t>(machine.memory.cells[vector] * 256 + machine.memory.cells[vector + 1]);
+  machine.decoded.extraCycles = 10;
+  TickTimer(machine, 10);
+}
+
+void CheckRegisterBreakpoint(Machine& machine, RegisterBreakpoint& breakpoint, CellValue reg, int message) {
+  if (!breakpoint.armed || breakpoint.value != reg) return;
+  ReportSimError(machine, message);
+  machine.HaltRequested = true;
+  breakpoint.armed = false;
+}
+
+// Polled only every PollInterval steps, so a free run makes no call to the
+// outside per instruction.
+bool PollDue(Machine& machine) {
+  if (machine.PollCountdown > 1) {
+    --machine.PollCountdown;
+    return false;
+  }
+  machine.PollCountdown = machine.PollInterval == 0 ? 1 : machine.PollInterval;
+  return true;
+}
+
+void ServicePod(Machine& machine) {
+  PodLink& pod = *machine.hooks.pod;
+  if (!pod.Attention()) return;
+  pod.ExchangeStatus();
+  if (pod.ResetLineLow()) {
+    ResetChip(machine);
+    machine.HaltRequested = true;
+  } else if (!machine.DisplayFrozen) {
+    machine.hooks.screen->RefreshAll();
+  }
+}
+
+// Steps 8.1 to 8.7; false when the chip was reset and the step ends.
+bool FinishInstruction(Machine& machine, unsigned opcode) {
+  DecodedInstruction& decoded = machine.decoded;
+  const std::uint32_t cycles = CycleTable[opcode];
+  TickTimer(machine, cycles);
+  decoded.extraCycles = 0;
+  if (!machine.CopResetPending) {
+    const Interrupt pending = PendingInterrupt(machine);
+    if (pending != Interrupt::None) EnterInterrupt(machine, pending);
+  }
+  if (machine.CopResetPending) {  // the watchdog expired in this step
+    ResetChip(machine);
+    machine.HaltRequested = true;
+    return false;
+  }
+  const std::uint32_t total = cycles + decoded.extraCycles;
+  machine.CycleCounter += total;
+  if (!machine.DisplayFrozen) machine.hooks.screen->ShowCycles();
+  machine.hooks.wait->WaitCountdown(total);
+  if (!InRamOrEprom(decoded.nextPc)) {
+    machine.ErrorLocation = machine.PC;
+    decoded.nextPc = machine.PC;
+    ReportSimError(machine, kLocationPrefix);
+    ReportSimError(machine, 43);
+    ResetChip(machine);
+    machine.HaltRequested = true;  // after the reset, which clears it
+    return false;
+  }
+  if (machine.AdvancePc) {
+    machine.PC = decoded.nextPc;
+    if (!machine.DisplayFrozen) machine.hooks.screen->RefreshPc();
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace core {
+
+void Decode(Machine& machine) {
+  DecodedInstruction& decoded = machine.decoded;
+  const std::uint16_t pc = machine.PC;
+  decoded.opcode = PeekCell(machine, pc);
+  std::uint16_t next = (pc + 1) & 0x3FF;
+  decoded.operand1 = 0;
+  decoded.operand2 = 0;
+  const unsigned length = LengthTable[decoded.opcode];
+  if (length >= 2) {
+    decoded.operand1 = machine.memory.cells[next];
+    next = (next + 1) & 0x3FF;
+  }
+  if (length == 3) {
+    decoded.operand2 = machine.memory.cells[next];
+    next = (next + 1) & 0x3FF;
+  }
+  decoded.nextPc = next;
+}
+
+void PrintRegisterLine(Machine& machine) {
+  const std::string line = RegisterLine(machine);
+  machine.hooks.messages->WriteLine(line);
+  machine.hooks.messages->EchoWriteLine(line);
+}
+
+}  // namespace core
+
+std::string RegisterLine(const Machine& machine) {
+  char head[64];
+  char pc[5] = "XXXX";
+  if (machine.PC != PcUndefined) std::snprintf(pc, sizeof pc, "%04X", machine.PC & 0xFFFF);
+  std::snprintf(head, sizeof head, "PC=%s A=%s X=%s SP=%02X CCR=%u%u%u%u%u IRQ=%u ", pc, CellText(machine.A).c_str(),
+                CellText(machine.X).c_str(), machine.SP, machine.H, machine.I, machine.N, machine.Z, machine.C,
+                machine.IrqPin);
+  std::string line = head;
+  if (machine.PC != PcUndefined) line += machine.hooks.text->FormatInstruction(machine, machine.PC);
+  if (line.size() > kRegisterLineWidth) line.resize(kRegisterLineWidth);
+  return line;
+}
+
+void DecodeAtPc(Machine& machine) {
+  core::Decode(machine);
+  if (machine.ListingOn || machine.HaltRequested) core::PrintRegisterLine(machine);
+}
+
+bool RequireA(Machine& machine) {
+  if (IsDefined(machine.A)) return true;
+  ReportSimError(machine, 18);
+  machine.HaltRequested = true;
+  return false;
+}
+
+bool RequireX(Machine& machine) {
+  if (IsDefined(machine.X)) return true;
+  ReportSimError(machine, 27);
+  machine.HaltRequested = true;
+  return false;
+}
+
+void StackInterruptFrame(Machine& machine) {
+  const std::uint16_t next = machine.decoded.nextPc;
+  const std::uint8_t sp = machine.SP;
+  core::Store(machine, StackAddress(sp, 0), next & 0xFF);
+  core::Store(machine, StackAddress(sp, -1), (next >> 8) & 0x1F);
+  core::Store(machine, StackAddress(sp, -2), machine.X);
+  core::Store(machine, StackAddress(sp, -3), machine.A);
+  core::Store(machine, StackAddress(sp, -4), CcrByte(machine));
+  machine.SP = static_cast<std::uint8_t>(StackAddress(sp, -5));
+  machine.I = 1;
+  machine.AdvancePc = true;
+}
+
+void RecordTrace(Machine& machine, std::uint16_t pc) {
+  TraceBuffer& trace = machine.Trace;
+  trace.Push(pc);
+  if (!trace.full) return;
+  trace.Push(machine.A);
+  trace.Push(machine.X);
+  trace.Push(machine.SP);
+}
+
+void StepInstruction(Machine& machine) {
+  if (machine.PodAttached && machine.hooks.pod->ResetLineLow()) {
+    machine.hooks.messages->WriteLine("RESET on pod is low - chip in reset state");
+    machine.HaltRequested = true;
+    return;
+  }
+  if (machine.PC >= kMemorySize) {
+    ReportSimError(machine, 49);
+    machine.HaltRequested = true;
+    return;
+  }
+  const DecodedInstruction& decoded = machine.decoded;
+  const CellValue opcode = decoded.opcode;
+  CheckInstructionByte(machine, opcode, machine.PC);
+  CheckInstructionByte(machine, decoded.operand1, machine.PC + 1u);
+  CheckInstructionByte(machine, decoded.operand2, machine.PC + 2u);
+  machine.AdvancePc = true;
+  if (!machine.HaltRequested && IsDefined(opcode)) {
+    core::OpcodeHandlers[opcode](machine);
+  } else {
+    machine.HaltRequested = true;
+    if (opcode == kCellXX) ReportSimError(machine, 6);
+    if (opcode == kCellUU) ReportSimError(machine, 17);
+  }
+  if (machine.Trace.on) RecordTrace(machine, machine.PC);
+  if (!machine.HaltRequested && !FinishInstruction(machine, opcode)) return;
+  const bool pollDue = PollDue(machine);
+  if (pollDue && machine.PodAttached) ServicePod(machine);
+  if (machine.StopAfterInstruction) machine.HaltRequested = true;
+  if (machine.Breakpoints.BreakpointAt(machine.PC)) {
+    ReportSimError(machine, 4);
+    machine.HaltRequested = true;
+  }
+  CheckRegisterBreakpoint(machine, machine.BreakA, machine.A, 46);
+  CheckRegisterBreakpoint(machine, machine.BreakX, machine.X, 47);
+  CheckRegisterBreakpoint(machine, machine.BreakSp, machine.SP, 48);
+  if (pollDue && machine.hooks.keys->TakeWaitingKey()) {
+    ReportSimError(machine, 5);
+    machine.HaltRequested = true;
+  }
+  DecodeAtPc(machine);
+}
+
+}  // namespace zev

@@ -1,0 +1,115 @@
+#include "simcore/run_control.h"
+
+#include <algorithm>
+
+#include "simcore/execute.h"
+
+namespace zev {
+
+namespace {
+
+void ClearHaltFlags(Machine& machine) {
+  machine.HaltRequested = false;
+  machine.StopAfterInstruction = false;
+}
+
+constexpr bool TargetReachable(std::uint16_t target) { return target < 0x8000; }
+
+// The frozen part of GO and GOTIL: nothing is drawn per step and the
+// keyboard and the pod are looked at only every kFreeRunPollInterval steps.
+void RunFrozen(Machine& machine, std::optional<std::uint16_t> target) {
+  ScreenRefresh& screen = *machine.hooks.screen;
+  machine.DisplayFrozen = true;
+  screen.BlankForFreeRun();
+
+  const std::uint32_t savedInterval = machine.PollInterval;
+  machine.PollInterval = kFreeRunPollInterval;
+  machine.PollCountdown = std::min(machine.PollCountdown, kFreeRunPollInterval);
+  if (target && TargetReachable(*target)) {
+    const std::uint16_t stopAt = *target;
+    while (!machine.HaltRequested && machine.PC != stopAt) StepInstruction(machine);
+  } else {
+    while (!machine.HaltRequested) StepInstruction(machine);
+  }
+  machine.PollInterval = savedInterval;
+  machine.PollCountdown = std::min<std::uint32_t>(machine.PollCountdown, savedInterval);
+
+  screen.RefreshAll();
+  screen.ShowCycles();
+  screen.RefreshPc();
+  machine.DisplayFrozen = false;
+}
+
+// After a single step the code area shows the instruction just executed.
+void RefreshAfterStep(Machine& machine) {
+  ScreenRefresh& screen = *machine.hooks.screen;
+  screen.ShowLastLine();
+  screen.RefreshCodeArea();
+  screen.RefreshRegisters();
+  screen.RefreshFlags();
+}
+
+}  // namespace
+
+void FreeRun(Machine& machine, RunMarkers& markers, std::optional<std::uint16_t> start) {
+  markers.freeRun = true;
+  const bool listing = machine.ListingOn;
+  machine.ListingOn = false;
+  ClearHaltFlags(machine);
+  if (start) {
+    machine.PC = *start & 0x7FFF;
+    machine.hooks.screen->RefreshPc();
+    DecodeAtPc(machine);
+  }
+  // The halting step decodes with HaltRequested set, so the register line
+  // is printed once, at the stop.
+  RunFrozen(machine, std::nullopt);
+  machine.ListingOn = listing;
+  machine.hooks.screen->RefreshCodeArea();
+  markers.freeRun = false;
+}
+
+void RunUntil(Machine& machine, RunMarkers& markers, std::optional<std::uint16_t> target) {
+  markers.runUntil = true;
+  const bool listing = machine.ListingOn;
+  machine.ListingOn = false;
+  ClearHaltFlags(machine);
+  if (target) {
+    markers.target = *target;
+    RunFrozen(machine, target);
+  }
+  machine.ListingOn = listing;
+  machine.hooks.screen->RefreshCodeArea();
+  markers.runUntil = false;
+  // A halting step has printed its register line already; reaching the
+  // target silently still shows where the run ended.
+  if (!machine.HaltRequested) DecodeAtPc(machine);
+}
+
+void StepCount(Machine& machine, std::uint16_t count) {
+  ClearHaltFlags(machine);
+  for (auto left = static_cast<std::int16_t>(count); left > 0 && !machine.HaltRequested; --left) {
+    StepInstruction(machine);
+    RefreshAfterStep(machine);
+    machine.hooks.screen->RefreshPortsAndPins();
+  }
+}
+
+void StepUntil(Machine& machine, std::uint16_t target) {
+  ClearHaltFlags(machine);
+  while (!machine.HaltRequested && !(TargetReachable(target) && machine.PC == target)) {
+    StepInstruction(machine);
+    RefreshAfterStep(machine);
+  }
+}
+
+void StepForever(Machine& machine) {
+  ClearHaltFlags(machine);
+  while (!machine.HaltRequested) {
+    StepInstruction(machine);
+    RefreshAfterStep(machine);
+    machine.hooks.screen->RefreshPortsAndPins();
+  }
+}
+
+}  // namespace zev
