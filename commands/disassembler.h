@@ -1,0 +1,50 @@
+#pragma once
+// Instruction text from memory cells: the bytes and template of one
+// instruction (the register line), and the 41-character lines of DASM, ASM
+// and the CODE window. Cells are only peeked, so disassembling never
+// disturbs the chip.
+
+#include <cstdint>
+#include <string>
+
+#include "commands/sim_context.h"
+#include "simcore/machine.h"
+
+namespace zev {
+
+inline constexpr int kDisassemblyWidth = 41;
+
+// What the disassembler reads: the chip's cells (peeked only), and the
+// names of values (nullptr: no names known).
+struct DisassemblySource {
+  const Machine& machine;
+  const SymbolLookup* symbols = nullptr;
+};
+
+// 0 is "PORTA"; otherwise the symbol carrying the value, or four hex digits.
+std::string SymbolicAddress(const DisassemblySource& source, std::uint16_t value);
+
+// Seven columns of bytes, then the template with its operands.
+std::string FormatInstruction(const DisassemblySource& source, std::uint16_t address);
+
+struct DisassembledLine {
+  std::string text;      // exactly 41 characters
+  std::uint16_t next;    // address of the following instruction
+};
+
+// The address (or its symbol, cut to 11), a blank and FormatInstruction.
+DisassembledLine DisassembleLine(const DisassemblySource& source, std::uint16_t address);
+
+// The instruction text of the register line, with symbol names for
+// operands when a lookup is plugged in.
+class RegisterLineText : public InstructionText {
+ public:
+  explicit RegisterLineText(const SymbolLookup* symbols = nullptr) : symbols_(symbols) {}
+  void SetSymbols(const SymbolLookup* symbols) { symbols_ = symbols; }
+  std::string FormatInstruction(const Machine& machine, std::uint16_t address) override;
+
+ private:
+  const SymbolLookup* symbols_;
+};
+
+}  // namespace zev

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "commands/disassembler.h"
+
+namespace zev {
+namespace {
+
+std::string TrimRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// A few names, as the debug map or SYMBOL would give them.
+class FixedSymbols : public SymbolLookup {
+ public:
+  explicit FixedSymbols(std::map<uint16_t, std::string> names) : names_(std::move(names)) {}
+  std::optional<uint16_t> ValueOf(std::string_view name) const override {
+    for (const auto& [value, text] : names_) {
+      if (text == name) return value;
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string> NameOf(uint16_t value) const override {
+    const auto found = names_.find(value);
+    if (found == names_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  std::map<uint16_t, std::string> names_;
+};
+
+class DisassemblerTest : public ::testing::Test {
+ protected:
+  void Put(uint16_t address, std::vector<CellValue> cells) {
+    for (CellValue cell : cells) machine.memory.cells[address++] = cell;
+  }
+  std::string Format(uint16_t address) { return FormatInstruction({machine, symbols}, address); }
+
+  Machine machine;
+  const SymbolLookup* symbols = nullptr;
+};
+
+struct FormatCase {
+  std::vector<CellValue> cells;  // at $0200
+  const char* text;              // bytes column and instruction, trailing blanks dropped
+};
+
+// One or more opcodes from every row of the opcode map, the odd corners of
+// each operand class, and the two cell states.
+const FormatCase kFormatCases[] = {
+    {{0x0E, 0x80, 0xFD}, "0E80FD BRSET 7,0080,0200"},
+    {{0x01, 0x00, 0x05}, "010005 BRCLR 0,PORTA,0208"},
+    {{0x07, 0xE0, 0x80}, "07E080 BRCLR 3,00E0,0183"},
+    {{0x1E, 0x80}, "1E80   BSET 7,0080"},
+    {{0x13, 0x10}, "1310   BCLR 1,0010"},
+    {{0x20, 0xFE}, "20FE   BRA 0200"},
+    {{0x26, 0x80}, "2680   BNE 0182"},
+    {{0x2F, 0x7F}, "2F7F   BIH 0281"},
+    {{0x3A, 0xE0}, "3AE0   DEC 00E0"},
+    {{0x38, 0xE1}, "38E1   ASL 00E1"},
+    {{0x3D, 0x01}, "3D01   TST 0001"},
+    {{0x31}, "31     UNDEFINED"},
+    {{0x42}, "42     MUL"},
+    {{0x4C}, "4C     INCA"},
+    {{0x4F}, "4F     CLRA"},
+    {{0x45}, "45     UNDEFINED"},
+    {{0x5F}, "5F     CLRX"},
+    {{0x54}, "54     LSRX"},
+    {{0x6C, 0x05}, "6C05   INC 5,X"},
+    {{0x60, 0xFF}, "60FF   NEG 0FF,X"},
+    {{0x63, 0x00}, "6300   COM 0,X"},
+    {{0x7D}, "7D     TST ,X"},
+    {{0x7E}, "7E     UNDEFINED"},
+    {{0x80}, "80     RTI"},
+    {{0x81}, "81     RTS"},
+    {{0x83}, "83     SWI"},
+    {{0x8E}, "8E     STOP"},
+    {{0x8F}, "8F     WAIT"},
+    {{0x82}, "82     UNDEFINED"},
+    {{0x97}, "97     TAX"},
+    {{0x9C}, "9C     RSP"},
+    {{0x9F}, "9F     TXA"},
+    {{0x9E}, "9E     UNDEFINED"},
+    {{0xA6, 0x00}, "A600   LDA #0"},
+    {{0xA6, 0xFF}, "A6FF   LDA #0FF"},
+    {{0xA6, 0x05}, "A605   LDA #5"},
+    {{0xAE, 0x3C}, "AE3C   LDX #3C"},
+    {{0xA3, 0xA0}, "A3A0   CPX #0A0"},
+    {{0xAD, 0x10}, "AD10   BSR 0212"},
+    {{0xA7}, "A7     UNDEFINED"},
+    {{0xAC}, "AC     UNDEFINED"},
+    {{0xAF}, "AF     UNDEFINED"},
+    {{0xB7, 0xE0}, "B7E0   STA 00E0"},
+    {{0xBC, 0x00}, "BC00   JMP PORTA"},
+    {{0xBF, 0x04}, "BF04   STX 0004"},
+    {{0xC6, 0x12, 0x34}, "C61234 LDA 1234"},
+    {{0xCD, 0x03, 0x00}, "CD0300 JSR 0300"},
+    {{0xCC, 0x00, 0x00}, "CC0000 JMP PORTA"},
+    {{0xD6, 0x01, 0x23}, "D60123 LDA 123,X"},
+    {{0xDE, 0x00, 0x00}, "DE0000 LDX 0,X"},
+    {{0xDB, 0xAB, 0xCD}, "DBABCD ADD 0ABCD,X"},
+    {{0xE7, 0x10}, "E710   STA 10,X"},
+    {{0xEB, 0xA0}, "EBA0   ADD 0A0,X"},
+    {{0xF6}, "F6     LDA ,X"},
+    {{0xFC}, "FC     JMP ,X"},
+    {{kCellXX}, "XX     uninitialized"},
+    {{kCellUU}, "UU     unimplemented"},
+    {{0xA6, kCellXX}, "A6XX   LDA #XX"},
+    {{0xB6, kCellUU}, "B6UU   LDA UU"},
+    {{0xC6, 0x12, kCellXX}, "C612XX LDA 12XX"},
+    {{0x20, kCellXX}, "20XX   BRA XX"},
+};
+
+TEST_F(DisassemblerTest, FormatsEveryRowOfTheOpcodeMap) {
+  for (const FormatCase& c : kFormatCases) {
+    Put(0x200, c.cells);
+    EXPECT_EQ(TrimRight(Format(0x200)), c.text) << "first byte " << c.cells[0];
+  }
+}
+
+TEST_F(DisassemblerTest, KeepsTheRowPaddingAfterTheOperand) {
+  Put(0x200, {0xA6, 0xFF});
+  // Seven byte columns, then the 16-character row with "^" become "0FF".
+  EXPECT_EQ(Format(0x200), "A6FF   LDA #0FF" + std::string(10, ' '));
+}
+
+TEST_F(DisassemblerTest, NamesOperandsAndTargetsBySymbol) {
+  const FixedSymbols names({{0x80, "TEMP"}, {0x200, "  START  "}, {0x1234, "TABLE"}});
+  symbols = &names;
+  const FormatCase cases[] = {
+      {{0x0E, 0x80, 0xFD}, "0E80FD BRSET 7,TEMP,START"},
+      {{0xB6, 0x80}, "B680   LDA TEMP"},
+      {{0xC6, 0x12, 0x34}, "C61234 LDA TABLE"},
+      {{0x20, 0xFE}, "20FE   BRA START"},
+      {{0x3F, 0x80}, "3F80   CLR TEMP"},
+      // Immediates and index offsets are numbers, never names.
+      {{0xA6, 0x80}, "A680   LDA #80"},
+      {{0xE6, 0x80}, "E680   LDA 80,X"},
+  };
+  for (const FormatCase& c : cases) {
+    Put(0x200, c.cells);
+    EXPECT_EQ(TrimRight(Format(0x200)), c.text);
+  }
+}
+
+TEST_F(DisassemblerTest, LineShowsAddressOrNameInElevenColumns) {
+  const FixedSymbols names({{0x210, "AVERYLONGLABELNAME"}});
+  symbols = &names;
+  Put(0x200, {0xA6, 0xFF});
+  Put(0x210, {0x9D});
+  Put(0x000, {0xC6, 0x12, 0x34});
+
+  const DisassembledLine line = DisassembleLine({machine, symbols}, 0x200);
+  EXPECT_EQ(line.text, "0200        A6FF   LDA #0FF" + std::string(14, ' '));
+  EXPECT_EQ(line.next, 0x202);
+
+  EXPECT_EQ(DisassembleLine({machine, symbols}, 0x210).text.substr(0, 12), "AVERYLONGLA ");
+  const DisassembledLine first = DisassembleLine({machine, symbols}, 0x000);
+  EXPECT_EQ(first.text.substr(0, 12), "PORTA       ");
+  EXPECT_EQ(first.next, 3);
+}
+
+TEST_F(DisassemblerTest, LineIsCutToFortyOneCharacters) {
+  const FixedSymbols names({{0x80, "INPUTFLAGS"}, {0x200, "WAITFORINPUT"}});
+  symbols = &names;
+  Put(0x200, {0x0E, 0x80, 0xFD});
+  const DisassembledLine line = DisassembleLine({machine, symbols}, 0x200);
+  EXPECT_EQ(line.text, "WAITFORINPU 0E80FD BRSET 7,INPUTFLAGS,WAI");
+  EXPECT_EQ(line.next, 0x203);
+}
+
+TEST_F(DisassemblerTest, UndefinedOpcodesAndCellStatesTakeOneByte) {
+  for (CellValue opcode : {CellValue{0x31}, CellValue{0x9E}, kCellXX, kCellUU}) {
+    Put(0x300, {opcode, 0x12, 0x34});
+    EXPECT_EQ(DisassembleLine({machine, nullptr}, 0x300).next, 0x301) << opcode;
+  }
+}
+
+TEST_F(DisassemblerTest, ReadsNothingBeyondTheChipAsMemory) {
+  // Above $3FF every cell reads as unimplemented.
+  EXPECT_EQ(TrimRight(Format(0x400)), "UU     unimplemented");
+  Put(0x3FE, {0xC6, 0x12});
+  EXPECT_EQ(TrimRight(Format(0x3FE)), "C612UU LDA 12UU");
+}
+
+TEST_F(DisassemblerTest, RegisterLineTextUsesItsSymbols) {
+  const FixedSymbols names({{0xE0, "COUNT"}});
+  RegisterLineText text(&names);
+  Put(0x200, {0x3C, 0xE0});
+  EXPECT_EQ(TrimRight(text.FormatInstruction(machine, 0x200)), "3CE0   INC COUNT");
+}
+
+}  // namespace
+}  // namespace zev
