@@ -4,6 +4,7 @@
 // writes the object, listing and debug map through the given opener.
 
 #include <string>
+#include <vector>
 
 #include "assembler/assembly_output.h"
 #include "assembler/assembly_progress.h"
@@ -30,6 +31,9 @@ struct AssemblyResult {
   std::string fileName;      // the INCLUDE file as opened, when not in the main source
   long line = 0;             // line of the failing line within its file
   std::string message;       // complete message, "" on success
+  // Plain console lines for the caller to print, such as a failed close of
+  // the object file ("Warning : problem with object file - check disk space").
+  std::vector<std::string> warnings;
 };
 
 // sourceName names the outputs (same folder and base name) and, stripped

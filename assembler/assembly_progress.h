@@ -14,6 +14,8 @@ class AssemblyProgress {
   virtual void ShowTotalLines(long count) = 0;
   virtual void ShowCurrentLine(std::string_view text) = 0;
   virtual void ShowFileName(std::string_view text) = 0;
+  // Start of pass 2: blanks the total and current line fields together.
+  virtual void ClearLineCounters() {}
   // Reads a waiting key, if any: true for Esc; other keys are discarded.
   virtual bool EscPressed() = 0;
 };

@@ -1,0 +1,32 @@
+#include "assembler/assembler.h"
+
+#include <new>
+
+#include "assembler/assembly.h"
+
+namespace tarn {
+
+AssemblyResult Assemble(const std::string& sourceName, const AssemblerOptions& options,
+                        LineSource& lineSource, OutputOpener& outputOpener,
+                        AssemblyProgress& progress, IncludeOpener& includeOpener) {
+  // The run owns all its memory and gives it back when it ends.
+  try {
+    auto assembly = std::make_unique<Assembly>(sourceName, options, lineSource, outputOpener,
+                                               progress, includeOpener);
+    return assembly->Run();
+  } catch (const std::bad_alloc&) {
+    AssemblyResult result;
+    result.status = kAssemblyError;
+    result.message = "error 16 Out of memory.";
+    return result;
+  }
+}
+
+AssemblyResult Assemble(const std::string& sourceName, const AssemblerOptions& options,
+                        LineSource& lineSource, OutputOpener& outputOpener,
+                        AssemblyProgress& progress) {
+  DiskIncludeOpener includes;
+  return Assemble(sourceName, options, lineSource, outputOpener, progress, includes);
+}
+
+}  // namespace tarn
