@@ -13,6 +13,17 @@ void ClearHaltFlags(Machine& machine) {
   machine.StopAfterInstruction = false;
 }
 
+
+// Each step executes what the last decode found. Decoding again before a
+// loop, without printing, keeps a PC or code changed without a decode from
+// running a stale instruction.
+void DecodeQuietly(Machine& machine) {
+  const bool listing = machine.ListingOn;
+  machine.ListingOn = false;
+  DecodeAtPc(machine);
+  machine.ListingOn = listing;
+}
+
 constexpr bool TargetReachable(std::uint16_t target) { return target < 0x8000; }
 
 // The frozen part of GO and GOTIL: nothing is drawn per step and the
@@ -59,8 +70,8 @@ void FreeRun(Machine& machine, RunMarkers& markers, std::optional<std::uint16_t>
   if (start) {
     machine.PC = *start & 0x7FFF;
     machine.hooks.screen->RefreshPc();
-    DecodeAtPc(machine);
   }
+  DecodeQuietly(machine);
   // The halting step decodes with HaltRequested set, so the register line
   // is printed once, at the stop.
   RunFrozen(machine, std::nullopt);
@@ -76,6 +87,7 @@ void RunUntil(Machine& machine, RunMarkers& markers, std::optional<std::uint16_t
   ClearHaltFlags(machine);
   if (target) {
     markers.target = *target;
+    DecodeQuietly(machine);
     RunFrozen(machine, target);
   }
   machine.ListingOn = listing;
@@ -88,6 +100,7 @@ void RunUntil(Machine& machine, RunMarkers& markers, std::optional<std::uint16_t
 
 void StepCount(Machine& machine, std::uint16_t count) {
   ClearHaltFlags(machine);
+  DecodeQuietly(machine);
   for (auto left = static_cast<std::int16_t>(count); left > 0 && !machine.HaltRequested; --left) {
     StepInstruction(machine);
     RefreshAfterStep(machine);
@@ -97,6 +110,7 @@ void StepCount(Machine& machine, std::uint16_t count) {
 
 void StepUntil(Machine& machine, std::uint16_t target) {
   ClearHaltFlags(machine);
+  DecodeQuietly(machine);
   while (!machine.HaltRequested && !(TargetReachable(target) && machine.PC == target)) {
     StepInstruction(machine);
     RefreshAfterStep(machine);
@@ -105,6 +119,7 @@ void StepUntil(Machine& machine, std::uint16_t target) {
 
 void StepForever(Machine& machine) {
   ClearHaltFlags(machine);
+  DecodeQuietly(machine);
   while (!machine.HaltRequested) {
     StepInstruction(machine);
     RefreshAfterStep(machine);
