@@ -1,0 +1,127 @@
+#include "workbench/batch_assemble.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "assembler/assembly_progress.h"
+#include "assembler/disk_outputs.h"
+#include "assembler/line_source.h"
+#include "assembler/operation_table.h"
+#include "workbench/source_text.h"
+
+#ifndef KIT_VERSION
+#define KIT_VERSION "0.0.0"
+#endif
+
+namespace tarn {
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitAssemblyError = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitUnreadable = 1;
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad() || (!in.eof() && in.fail() && in.peek() != EOF)) {
+    reason = "read error";
+    return false;
+  }
+  bytes = text.str();
+  return true;
+}
+
+}  // namespace
+
+std::optional<ListingClockTime> ClockFromEpochText(const char* text) {
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const long long seconds = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || seconds < 0) return std::nullopt;
+  const std::time_t when = static_cast<std::time_t>(seconds);
+  std::tm utc{};
+  if (gmtime_r(&when, &utc) == nullptr) return std::nullopt;
+  return ListingClockTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min};
+}
+
+BatchSettings DefaultBatchSettings() {
+  BatchSettings settings;
+  if (auto fixed = ClockFromEpochText(std::getenv("SOURCE_DATE_EPOCH"))) {
+    settings.clock = [time = *fixed] { return time; };
+  } else {
+    settings.clock = LocalClockTime;
+  }
+  return settings;
+}
+
+int RunBatchAssembly(const std::string& file, const AssemblerOptions& options,
+                     const BatchSettings& settings, std::ostream& err) {
+  std::string bytes;
+  std::string reason;
+  // A folder opens as a stream on Linux but reads nothing: refuse it plainly.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored)) {
+    err << "tarn05k: " << file << ": Is a directory\n";
+    return kExitUnreadable;
+  }
+  if (!ReadWholeFile(file, bytes, reason)) {
+    err << "tarn05k: " << file << ": " << reason << "\n";
+    return kExitUnreadable;
+  }
+  MemoryLineSource source;
+  source.SetText(EditorText(bytes, settings.tabWidth));
+  const auto& cycles = CycleTable();
+  DiskOutputOpener opener({settings.clock, settings.tabWidth, cycles});
+  SilentProgress progress;
+  const AssemblyResult result = Assemble(file, options, source, opener, progress);
+  if (result.status != kAssemblyOk) {
+    const std::string& name = result.inMainSource ? file : result.fileName;
+    err << name << ':' << result.line << ": " << result.message << "\n";
+    return kExitAssemblyError;
+  }
+  // A close that failed removed its file: the run did not deliver.
+  for (const std::string& warning : result.warnings) err << "tarn05k: " << warning << "\n";
+  return result.warnings.empty() ? kExitOk : kExitAssemblyError;
+}
+
+int RunCommandLine(const std::vector<std::string>& args, const BatchSettings& settings,
+                   std::ostream& out, std::ostream& err) {
+  const ParsedCommand command = ParseCommandLine(args);
+  switch (command.kind) {
+    case CommandKind::kHelp:
+      out << UsageText();
+      return kExitOk;
+    case CommandKind::kVersion:
+      out << "TARN05K " KIT_VERSION "\n";
+      return kExitOk;
+    case CommandKind::kAssemble:
+      return RunBatchAssembly(command.file, command.options, settings, err);
+    case CommandKind::kOpenEditor:
+      err << "tarn05k: the full-screen workbench is not part of this build; use --assemble "
+          << command.file << "\n";
+      return kExitUsage;
+    case CommandKind::kInvalid:
+      err << "tarn05k: " << command.error << "\nTry 'tarn05k --help'.\n";
+      return kExitUsage;
+    case CommandKind::kUsage:
+      break;
+  }
+  out << UsageText();
+  return kExitOk;
+}
+
+}  // namespace tarn
