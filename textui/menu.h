@@ -64,6 +64,9 @@ class Menu {
   void Erase(plat::Screen& screen);
   bool Shown() const { return saved_.has_value(); }
 
+  // The rectangle (frame included) of bar item i's sub-menu.
+  plat::Rect SubRect(int barIndex) const;
+
   // --- Where the user is, for drawing and tests.
   int BarIndex() const { return barIndex_; }
   // The highlighted sub-menu item, or -1 when no sub-menu is open.
@@ -75,7 +78,6 @@ class Menu {
   Step HandleBarKey(plat::Key key, int& chosen);
   Step HandleSubKey(plat::Key key, int& chosen);
   std::string TextOf(const MenuItem& item) const;
-  plat::Rect SubRect(int barIndex) const;
   void Draw(plat::Screen& screen);
   void DrawBar(plat::Screen& screen) const;
   void DrawSub(plat::Screen& screen) const;
@@ -86,7 +88,8 @@ class Menu {
   std::vector<BarItem> bar_;
   MenuLayout layout_;
   ItemTextFn itemText_;
-  std::optional<plat::SavedRect> saved_;     // the bar and help rows
+  std::optional<plat::SavedRect> saved_;     // the bar row
+  std::optional<plat::SavedRect> helpSaved_; // the help row
   std::optional<plat::SavedRect> subSaved_;  // under the open sub-menu
   int barIndex_ = 0;
   int itemIndex_ = 0;
