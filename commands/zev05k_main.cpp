@@ -1,6 +1,78 @@
+// zev05k: the 68HC705K1 in-circuit simulator. This build runs headless:
+// zev05k --batch [ARGS...] reads command lines from standard input and
+// writes what the DEBUG window would show to standard output.
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("ZEV05K");
+#include "commands/batch_sink.h"
+#include "commands/command_loop.h"
+#include "commands/dispatcher.h"
+#include "commands/printer_ports.h"
+#include "commands/sim_context.h"
+#include "commands/startup.h"
+#include "simcore/machine.h"
+
+namespace {
+
+// Set by Ctrl-C; the key poll reports it as a key press, which stops a run.
+volatile std::sig_atomic_t interruptRequested = 0;
+
+extern "C" void OnInterrupt(int) { interruptRequested = 1; }
+
+void PrintUsage(std::FILE* to) {
+  std::fputs(
+      "usage: zev05k --batch [BW] [*] [1|2|3] [OBJECTFILE]\n"
+      "  Runs the 68HC705K1 simulator without a screen: command lines are read\n"
+      "  from standard input, the DEBUG window's lines go to standard output.\n"
+      "  End of input acts as QUIT.\n",
+      to);
+}
+
+int RunBatch(const std::vector<std::string>& arguments) {
+  std::signal(SIGINT, OnInterrupt);
+  zev::Machine machine;
+  zev::BatchSink sink(std::cout);
+  zev::StreamLineInput keyboard(std::cin, sink);
+  zev::InterruptKeyPoll keys(interruptRequested);
+  machine.hooks.messages = &sink;
+  machine.hooks.keys = &keys;
+
+  const zev::SettingsPrinterPorts ports = zev::PrinterPortsFromEnvironment();
+  zev::SimContext context(machine, sink, keyboard);
+  context.ports = &ports;
+  context.headless = true;
+
+  const std::filesystem::path folder = ".";
+  if (!zev::RunStartup(context, folder, arguments, zev::BuiltInStartupHooks())) return 1;
+  const zev::Dispatcher dispatcher(zev::BuiltInCommandFamilies());
+  zev::RunCommandLoop(context, dispatcher);
+  zev::ShutDown(context, folder);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    PrintUsage(stdout);
+    return 0;
+  }
+  if (!arguments.empty() && arguments[0] == "--version") {
+    std::puts("zev05k 1.3");
+    return 0;
+  }
+  if (!arguments.empty() && arguments[0] == "--batch") {
+    arguments.erase(arguments.begin());
+    return RunBatch(arguments);
+  }
+  std::fputs(
+      "zev05k: the debugger screen is not in this build.\n"
+      "Run the simulator headless instead: zev05k --batch [ARGS...] < commands\n",
+      stderr);
+  return 2;
 }

@@ -1,0 +1,50 @@
+// Where a command line comes from: a resumed free run first, then the
+// running script, then the keyboard.
+#include <cstdio>
+#include <string>
+
+#include "commands/sim_context.h"
+#include "commands/tokenizer.h"
+
+namespace zev {
+namespace {
+
+bool TakePendingResume(SimContext& context, std::string& line) {
+  PendingResume& resume = context.pendingResume;
+  if (resume.go) {
+    resume.go = false;
+    line = "GO";
+    return true;
+  }
+  if (resume.gotil) {
+    resume.gotil = false;
+    char target[8];
+    std::snprintf(target, sizeof target, "%04X", static_cast<unsigned>(resume.gotilTarget));
+    line = std::string("GOTIL ") + target;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ReadKeyboardLine(SimContext& context, std::string& line) {
+  if (!context.keyboard.ReadLine(line)) {
+    line.clear();
+    context.quitRequested = true;
+    return false;
+  }
+  line = CutCommandLine(line);
+  return true;
+}
+
+bool ReadCommandLine(SimContext& context, std::string& line) {
+  if (TakePendingResume(context, line)) return true;
+  if (context.script != nullptr && context.script->NextScriptLine(context, line)) {
+    line = CutCommandLine(line);
+    return true;
+  }
+  return ReadKeyboardLine(context, line);
+}
+
+}  // namespace zev

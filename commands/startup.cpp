@@ -1,0 +1,212 @@
+#include "commands/startup.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "commands/printer_ports.h"
+#include "simcore/machine.h"
+
+namespace zev {
+namespace {
+
+constexpr std::array<uint8_t, kColourSlotCount> kDefaultColours{
+    0x1F, 0x1C, 0x12, 0x1B, 0x02, 0x1E, 0x1B, 0x1F, 0x4F, 0x70, 0x1B};
+constexpr int kHighlightSlot = 9;
+constexpr std::size_t kPersonalityFileSize = 65;
+
+const char* const kColourFile = "colors.05k";
+const char* const kPersonalityFile = "eprom.per";
+const char* const kStartupScript = "startup.05k";
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+void ClearPersonality(Machine& machine) {
+  machine.PersonalityImage.fill(0);
+  machine.memory.cells[kMor] = 0;
+}
+
+void ResetCommandLanguage(SimContext& context) {
+  context.asmAddress = 0x200;
+  context.dasmAddress = 0x200;
+  context.printerEcho = false;
+  context.sourceDisplay = true;
+  context.digitTable = "0123456789ABCDEFX";
+  context.pendingResume = {};
+  context.quitRequested = false;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindObjectFile(const std::filesystem::path& folder,
+                                                     const std::string& argument) {
+  if (argument.empty()) return std::nullopt;
+  const std::filesystem::path typed(argument);
+  std::vector<std::filesystem::path> candidates;
+  if (typed.has_extension()) {
+    candidates.push_back(typed);
+  } else {
+    candidates.push_back(std::filesystem::path(argument + ".s19"));
+    candidates.push_back(std::filesystem::path(argument + ".S19"));
+  }
+  for (const auto& name : candidates) {
+    const auto path = name.is_absolute() ? name : folder / name;
+    if (IsRegularFile(path)) return path;
+  }
+  return std::nullopt;
+}
+
+StartupArguments ParseStartupArguments(const std::filesystem::path& folder,
+                                       std::span<const std::string> arguments,
+                                       const PrinterPorts& ports, int& missingPort) {
+  StartupArguments result;
+  missingPort = 0;
+  for (const std::string& argument : arguments) {
+    const std::string word = Upper(argument);
+    if (word == "BW") {
+      result.monochrome = true;
+    } else if (FindObjectFile(folder, argument)) {
+      result.objectFile = argument;
+    } else if (word == "*") {
+      result.noBanner = true;
+    } else if (word == "1" || word == "2" || word == "3") {
+      result.port = word[0] - '0';
+      if (!ports.PortExists(result.port)) {
+        missingPort = result.port;
+        return result;
+      }
+    }
+  }
+  if (!ports.PortExists(result.port)) missingPort = result.port;
+  return result;
+}
+
+std::string MissingPortMessage(int port) {
+  return "Port " + std::to_string(port) + " does not exist.";
+}
+
+void SetMonochromeColours(SimContext& context) {
+  context.colours.fill(0x0F);
+  context.colours[kHighlightSlot] = 0x70;
+  context.monochrome = true;
+}
+
+void LoadColours(SimContext& context, const std::filesystem::path& folder, bool monochrome) {
+  context.colours = kDefaultColours;
+  const auto path = folder / kColourFile;
+  if (IsRegularFile(path)) {
+    const auto bytes = ReadBytes(path);
+    if (bytes && bytes->size() == kColourSlotCount)
+      std::copy(bytes->begin(), bytes->end(), context.colours.begin());
+    else
+      context.sink.WriteLine("Error in reading color file.");
+  }
+  if (monochrome) SetMonochromeColours(context);
+}
+
+void LoadPersonalityFile(SimContext& context, const std::filesystem::path& folder) {
+  Machine& machine = context.machine;
+  ClearPersonality(machine);
+  const auto path = folder / kPersonalityFile;
+  if (!IsRegularFile(path)) return;
+  const auto bytes = ReadBytes(path);
+  if (!bytes || bytes->size() != kPersonalityFileSize) {
+    context.sink.WriteLine("Error in reading perosonality eprom file, clearing array.");
+    return;
+  }
+  machine.memory.cells[kMor] = (*bytes)[0];
+  std::copy(bytes->begin() + 1, bytes->end(), machine.PersonalityImage.begin());
+}
+
+bool SavePersonalityFile(SimContext& context, const std::filesystem::path& folder) {
+  const Machine& machine = context.machine;
+  const CellValue mor = machine.memory.cells[kMor];
+  std::string bytes(1, static_cast<char>(IsDefined(mor) ? mor : 0));
+  for (uint8_t bit : machine.PersonalityImage) bytes += static_cast<char>(bit);
+  // Written beside the old file and renamed over it, so that a failed write
+  // never leaves a short eprom.per that the next start would reject.
+  const auto path = folder / kPersonalityFile;
+  auto temporary = path;
+  temporary += ".new";
+  bool written = false;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    written = static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+    out.close();
+    written = written && !out.fail();
+  }
+  std::error_code error;
+  if (written) std::filesystem::rename(temporary, path, error);
+  if (!written || error) {
+    std::filesystem::remove(temporary, error);
+    context.sink.WriteLine("Unable to write personality eprom file " + path.string() + ".");
+    return false;
+  }
+  return true;
+}
+
+bool RunStartup(SimContext& context, const std::filesystem::path& folder,
+                std::span<const std::string> arguments, const StartupHooks& hooks) {
+  int missingPort = 0;
+  // Without a port layer plugged in, port 1 is the unconnected port.
+  const SettingsPrinterPorts unconnected({}, nullptr);
+  const PrinterPorts& ports = context.ports != nullptr ? *context.ports : unconnected;
+  const StartupArguments parsed = ParseStartupArguments(folder, arguments, ports, missingPort);
+  if (missingPort != 0) {
+    context.sink.WriteLine(MissingPortMessage(missingPort));
+    for (int i = 0; i < 3; ++i) context.sink.Bell();
+    return false;
+  }
+  context.podPort = parsed.port;
+  LoadColours(context, folder, parsed.monochrome);
+
+  Machine& machine = context.machine;
+  machine.PC = PcUndefined;
+  InitMachine(machine);
+  ResetCommandLanguage(context);
+  LoadPersonalityFile(context, folder);
+  machine.hooks.pod->ResetAndDetect();
+
+  ResetChip(machine);
+  if (!parsed.objectFile.empty()) {
+    if (hooks.loadObject != nullptr)
+      hooks.loadObject(context, parsed.objectFile);
+    else
+      context.sink.WriteLine("Object file loading is not available in this build.");
+    ResetChip(machine);
+  }
+  const auto script = folder / kStartupScript;
+  if (IsRegularFile(script)) {
+    if (hooks.openScript != nullptr)
+      hooks.openScript(context, script);
+    else
+      context.sink.WriteLine("Script files are not available in this build; startup.05k not run.");
+  }
+  return true;
+}
+
+void ShutDown(SimContext& context, const std::filesystem::path& folder) {
+  SavePersonalityFile(context, folder);
+}
+
+}  // namespace zev

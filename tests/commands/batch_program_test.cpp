@@ -1,0 +1,119 @@
+// zev05k --batch as a program: arguments, standard input and output, files
+// in the current folder, exit status.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "session.h"
+
+namespace zev {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using testing::SplitLines;
+using testing::TempFolder;
+
+struct ProgramRun {
+  int status = -1;
+  std::vector<std::string> out;
+  std::string err;
+};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs zev05k in `folder` with `input` on standard input; `environment` is
+// put before the command ("ZEV05K_LPT1=none").
+ProgramRun RunZev(const TempFolder& folder, const std::string& arguments, const std::string& input,
+                  const std::string& environment = "") {
+  folder.WriteFile("stdin.txt", input);
+  const std::string program = std::string(KIT_BINARY_DIR) + "/bin/zev05k";
+  const std::string command = "cd " + Quote(folder.path().string()) +
+                              " && env -u ZEV05K_LPT1 -u ZEV05K_LPT2 -u ZEV05K_LPT3 " + environment +
+                              " " + Quote(program) + " " + arguments +
+                              " <stdin.txt >stdout.txt 2>stderr.txt";
+  ProgramRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = SplitLines(folder.ReadFile("stdout.txt"));
+  run.err = folder.ReadFile("stderr.txt");
+  return run;
+}
+
+TEST(BatchProgramTest, EndOfInputActsAsQuit) {
+  TempFolder folder;
+  const ProgramRun run = RunZev(folder, "--batch", "LISTOFF\nEVAL 10 + 20\nMOR 3\n");
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.out.size(), 2u);
+  EXPECT_THAT(run.out[0], StartsWith("PC=XXXX A=XX X=XX SP=FF "));
+  EXPECT_EQ(run.out[1], "0030H 48T 000060O 0000000000110000Q");
+  std::string expected(65, '\0');
+  expected[0] = 3;
+  EXPECT_EQ(folder.ReadFile("eprom.per"), expected);
+}
+
+TEST(BatchProgramTest, QuitStopsReadingAndExitsCleanly) {
+  TempFolder folder;
+  const ProgramRun run = RunZev(folder, "--batch '*' bw", "LISTOFF\ngot\nQUIT\nEVAL 1\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.out, ElementsAre(StartsWith("PC=XXXX"), "No such command."));
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(BatchProgramTest, PortArgumentsAreChecked) {
+  struct Case {
+    const char* arguments;
+    const char* environment;
+    int status;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"--batch 2", "", 1, "Port 2 does not exist."},
+      {"--batch 3", "ZEV05K_LPT3=none", 1, "Port 3 does not exist."},
+      {"--batch", "ZEV05K_LPT1=none", 1, "Port 1 does not exist."},
+      {"--batch 2", "ZEV05K_LPT2=sim-pod", 0, "PC=XXXX"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const ProgramRun run = RunZev(folder, c.arguments, "", c.environment);
+    EXPECT_EQ(run.status, c.status) << c.arguments << " " << c.environment;
+    ASSERT_FALSE(run.out.empty()) << c.arguments;
+    EXPECT_THAT(run.out[0], StartsWith(c.first)) << c.arguments << " " << c.environment;
+    // A refused start writes nothing.
+    if (c.status != 0) {
+      EXPECT_FALSE(folder.Exists("eprom.per"));
+    }
+  }
+}
+
+TEST(BatchProgramTest, WithoutBatchPointsToTheHeadlessMode) {
+  TempFolder folder;
+  const ProgramRun run = RunZev(folder, "", "");
+  EXPECT_NE(run.status, 0);
+  EXPECT_THAT(run.err, HasSubstr("--batch"));
+  const ProgramRun help = RunZev(folder, "--help", "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, ::testing::Contains(HasSubstr("--batch")));
+}
+
+TEST(BatchProgramTest, HelpListsTopicsAndShowsOne) {
+  TempFolder folder;
+  const ProgramRun run = RunZev(folder, "--batch", "LISTOFF\nHELP\nHELP mor register\nHELP 99\n");
+  ASSERT_GE(run.out.size(), 16u);
+  EXPECT_EQ(run.out[1], "Help topics:");
+  EXPECT_EQ(run.out[2], "   1 COMMANDS");
+  EXPECT_EQ(run.out[13], "  12 INPUTS and OUTPUTS");
+  EXPECT_THAT(run.out, ::testing::Contains("MOR REGISTER"));
+  EXPECT_EQ(run.out.back(), "No help topic 99. HELP lists the topics.");
+}
+
+}  // namespace
+}  // namespace zev

@@ -1,0 +1,105 @@
+#include "commands/command_loop.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "commands/command_table.h"
+#include "session.h"
+
+namespace zev {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::Session;
+
+constexpr const char* kNoSuchCommand = "No such command.";
+
+TEST(CommandTableTest, AliasesShareTheirCode) {
+  const std::vector<std::vector<std::string_view>> groups = {
+      {"G", "GO", "RUN"}, {"MEM", "MM"}, {"ST", "STEP", "T"}, {"CY", "CYCLES"},
+      {"QUIT", "EXIT"}, {"TRACEFULL", "FULLTRACE"}, {"A", "ACC"}, {"X", "XREG"},
+      {"IRQ", "INT"}, {"FILL", "BF", "BLOCKFILL"}, {"PRTA", "PORTA"}, {"PRTB", "PORTB"},
+      {"MD", "SHOW"}, {"PRTC", "PORTC"}, {"PRTD", "PORTD"}};
+  for (const auto& group : groups)
+    for (std::string_view name : group)
+      EXPECT_EQ(LookupCommand(name), LookupCommand(group.front())) << name;
+}
+
+TEST(CommandTableTest, NamesAreUniqueAndMatchOnlyWhole) {
+  const auto table = CommandTable();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    for (std::size_t j = i + 1; j < table.size(); ++j)
+      EXPECT_NE(table[i].name, table[j].name);
+  for (std::string_view word : {"GOT", "GOTI", "QUI", "M", "", "REGS"})
+    EXPECT_EQ(LookupCommand(word), kNoCommand) << word;
+}
+
+class CommandLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.Start());
+    session.Execute("LISTOFF\n");
+  }
+  Session session;
+};
+
+TEST_F(CommandLoopTest, UnknownWordsAndEmptyLinesAnswerNoSuchCommand) {
+  for (const char* line : {"GOT", "", "   ,  ", "REGISTER", "TCR 5", "CNTH", "SAVE", "PROG 1"})
+    EXPECT_THAT(session.Execute(std::string(line) + "\n"), ElementsAre(kNoSuchCommand)) << line;
+}
+
+TEST_F(CommandLoopTest, ValueCommandsWithoutAValueAreIgnoredSilently) {
+  session.machine.PC = 0x200;
+  for (const char* line : {"PC", "PC NOWHERE", "PROG", "TCR", "EVAL", "A $10", "FILL", "MD ZZ"})
+    EXPECT_THAT(session.Execute(std::string(line) + "\n"), IsEmpty()) << line;
+  EXPECT_EQ(session.machine.PC, 0x200);
+}
+
+TEST_F(CommandLoopTest, CommandWordsAreNotCaseSensitive) {
+  EXPECT_THAT(session.Execute("eval 10\nEvAl 10\n"),
+              ElementsAre("0010H 16T 000020O 0000000000010000Q",
+                          "0010H 16T 000020O 0000000000010000Q"));
+}
+
+TEST_F(CommandLoopTest, CommandOfAFamilyNotBuiltSaysSo) {
+  Dispatcher bare({});
+  CommandArgs args = PrepareCommand(session.context, "COLORS");
+  bare.Dispatch(session.context, args);
+  args = PrepareCommand(session.context, "GO 200");
+  bare.Dispatch(session.context, args);
+  EXPECT_THAT(testing::SplitLines(session.out.str()),
+              ElementsAre("COLORS is not available in this build.",
+                          "G is not available in this build."));
+}
+
+TEST_F(CommandLoopTest, QuitEndsTheLoopAndLeavesLaterLinesUnread) {
+  EXPECT_THAT(session.Run("EVAL 1\nexit\nEVAL 2\n"),
+              ElementsAre("0001H 1T 000001O 0000000000000001Q"));
+  EXPECT_TRUE(session.context.quitRequested);
+}
+
+TEST_F(CommandLoopTest, FirstArgumentIsReadBeforeDispatch) {
+  const CommandArgs args = PrepareCommand(session.context, "mm 1fh, 2");
+  EXPECT_EQ(args.code, 5);
+  EXPECT_FALSE(args.notAValue);
+  EXPECT_EQ(args.value, 31);
+  EXPECT_EQ(args.tokens.count, 3);
+}
+
+TEST_F(CommandLoopTest, PendingResumeComesBeforeTheKeyboard) {
+  session.context.pendingResume.gotil = true;
+  session.context.pendingResume.gotilTarget = 0x2A0;
+  session.in.clear();
+  session.in.str("EVAL 1\n");
+  std::string line;
+  ASSERT_TRUE(ReadCommandLine(session.context, line));
+  EXPECT_EQ(line, "GOTIL 02A0");
+  ASSERT_TRUE(ReadCommandLine(session.context, line));
+  EXPECT_EQ(line, "EVAL 1");
+  EXPECT_FALSE(ReadCommandLine(session.context, line));
+  EXPECT_TRUE(session.context.quitRequested);
+}
+
+}  // namespace
+}  // namespace zev
