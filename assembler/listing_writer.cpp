@@ -85,14 +85,12 @@ bool ListingWriter::WriteFirstHeading() {
 void ListingWriter::ExpandTabs(std::string_view text, std::string& out) const {
   out.clear();
   const std::size_t tab = static_cast<std::size_t>(settings_.tabWidth);
-  for (char c : text) {
-    if (c != '\t') {
-      out += c;
-      continue;
-    }
-    do out += ' ';
-    while (out.size() % tab != 0);
+  for (std::size_t at = text.find('\t'); at != std::string_view::npos; at = text.find('\t')) {
+    out.append(text.substr(0, at));
+    out.append(tab - out.size() % tab, ' ');
+    text.remove_prefix(at + 1);
   }
+  out.append(text);
 }
 
 bool ListingWriter::ListText(std::string_view text) {

@@ -26,11 +26,16 @@ const RecordFormat& FormatOf(ObjectKind kind) { return kFormats[static_cast<int>
 }  // namespace
 
 std::string FormatObjectRecord(ObjectKind kind, uint16_t address, const uint8_t* data, int count) {
+  std::string line;
+  AppendObjectRecord(line, kind, address, data, count);
+  return line;
+}
+
+void AppendObjectRecord(std::string& line, ObjectKind kind, uint16_t address, const uint8_t* data,
+                        int count) {
   const RecordFormat& format = FormatOf(kind);
   const unsigned length = static_cast<unsigned>(count + format.countBias);
   unsigned sum = length + (address >> 8) + (address & 0xFF);
-  std::string line;
-  line.reserve(13 + 2 * count);
   line += format.head;
   AppendHex(line, length, 2);
   AppendHex(line, address, 4);
@@ -41,7 +46,6 @@ std::string FormatObjectRecord(ObjectKind kind, uint16_t address, const uint8_t*
   }
   const unsigned checksum = format.twosComplement ? (0x100 - (sum & 0xFF)) & 0xFF : 0xFF - (sum & 0xFF);
   AppendHex(line, checksum, 2);
-  return line;
 }
 
 std::string_view ObjectEndLine(ObjectKind kind) { return FormatOf(kind).endLine; }
@@ -63,7 +67,8 @@ bool ObjectWriter::EmitByte(uint8_t value) {
 
 bool ObjectWriter::FlushRecord() {
   if (count_ == 0) return true;
-  line_ = FormatObjectRecord(kind_, address_, pending_.data(), count_);
+  line_.clear();
+  AppendObjectRecord(line_, kind_, address_, pending_.data(), count_);
   address_ = static_cast<uint16_t>(address_ + count_);
   count_ = 0;
   return WriteLine(line_);

@@ -16,6 +16,8 @@ enum class ObjectKind { SRecord, IntelHex };
 
 // One record line without its line end, e.g. "S10402009D5C" or ":010200009D60".
 std::string FormatObjectRecord(ObjectKind kind, uint16_t address, const uint8_t* data, int count);
+void AppendObjectRecord(std::string& line, ObjectKind kind, uint16_t address, const uint8_t* data,
+                        int count);
 // The fixed last line of the file.
 std::string_view ObjectEndLine(ObjectKind kind);
 
