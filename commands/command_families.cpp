@@ -1,7 +1,9 @@
 // The command families linked into zev05k. A family that lands adds its
 // line here; when two families bind one code, the earlier one wins.
+#include "commands/asm_commands.h"
 #include "commands/command_loop.h"
 #include "commands/dispatcher.h"
+#include "commands/run_commands.h"
 #include "commands/startup.h"
 #include "commands/value_commands.h"
 
@@ -9,6 +11,8 @@ namespace zev {
 
 std::vector<CommandFamily> BuiltInCommandFamilies() {
   return {
+      RunCommandBindings(),
+      AsmCommandBindings(),
       LoopCommandBindings(),
       ValueCommandBindings(),
   };

@@ -148,7 +148,7 @@ DisassembledLine DisassembleLine(const DisassemblySource& source, std::uint16_t 
 }
 
 std::string RegisterLineText::FormatInstruction(const Machine& machine, std::uint16_t address) {
-  return zev::FormatInstruction({machine, symbols_}, address);
+  return zev::FormatInstruction({machine, context_.symbols}, address);
 }
 
 }  // namespace zev

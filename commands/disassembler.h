@@ -35,16 +35,15 @@ struct DisassembledLine {
 // The address (or its symbol, cut to 11), a blank and FormatInstruction.
 DisassembledLine DisassembleLine(const DisassemblySource& source, std::uint16_t address);
 
-// The instruction text of the register line, with symbol names for
-// operands when a lookup is plugged in.
+// The instruction text of the register line, with the symbol names the
+// context knows at the time (a map may be loaded or cleared in between).
 class RegisterLineText : public InstructionText {
  public:
-  explicit RegisterLineText(const SymbolLookup* symbols = nullptr) : symbols_(symbols) {}
-  void SetSymbols(const SymbolLookup* symbols) { symbols_ = symbols; }
+  explicit RegisterLineText(const SimContext& context) : context_(context) {}
   std::string FormatInstruction(const Machine& machine, std::uint16_t address) override;
 
  private:
-  const SymbolLookup* symbols_;
+  const SimContext& context_;
 };
 
 }  // namespace zev

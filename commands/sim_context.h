@@ -12,8 +12,11 @@
 
 #include "commands/command_context.h"
 #include "simcore/machine.h"
+#include "simcore/run_control.h"
 
 namespace zev {
+
+class DebugMap;  // sourcedebug/debug_map.h
 
 constexpr int kCommandLineWidth = 80;
 constexpr int kColourSlotCount = 11;
@@ -73,6 +76,7 @@ struct SimContext {
   MessageSink& sink;
   LineInput& keyboard;
   const SymbolLookup* symbols = nullptr;
+  DebugMap* map = nullptr;  // source lines of breakpoints; nullptr without a map
   ScriptReader* script = nullptr;
   const PrinterPorts* ports = nullptr;
 
@@ -87,6 +91,7 @@ struct SimContext {
   bool monochrome = false;
   bool headless = true;  // no screen: window refreshes do nothing, HELP prints
 
+  RunMarkers run;  // GO / GOTIL in progress, for the script wait
   PendingResume pendingResume;
   bool quitRequested = false;  // QUIT, EXIT, or the end of the input
 };

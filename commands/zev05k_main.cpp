@@ -10,6 +10,7 @@
 
 #include "commands/batch_sink.h"
 #include "commands/command_loop.h"
+#include "commands/disassembler.h"
 #include "commands/dispatcher.h"
 #include "commands/printer_ports.h"
 #include "commands/sim_context.h"
@@ -44,6 +45,8 @@ int RunBatch(const std::vector<std::string>& arguments) {
   const zev::SettingsPrinterPorts ports = zev::PrinterPortsFromEnvironment();
   zev::SimContext context(machine, sink, keyboard);
   context.ports = &ports;
+  zev::RegisterLineText instructionText(context);
+  machine.hooks.text = &instructionText;
   context.headless = true;
 
   const std::filesystem::path folder = ".";

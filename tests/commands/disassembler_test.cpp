@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "commands/disassembler.h"
+#include "session.h"
 
 namespace zev {
 namespace {
@@ -188,11 +190,70 @@ TEST_F(DisassemblerTest, ReadsNothingBeyondTheChipAsMemory) {
   EXPECT_EQ(TrimRight(Format(0x3FE)), "C612UU LDA 12UU");
 }
 
-TEST_F(DisassemblerTest, RegisterLineTextUsesItsSymbols) {
-  const FixedSymbols names({{0xE0, "COUNT"}});
-  RegisterLineText text(&names);
+TEST_F(DisassemblerTest, RegisterLineTextFollowsTheContextsSymbols) {
+  class NoSink : public MessageSink {
+    void WriteLine(std::string_view) override {}
+    void Write(std::string_view) override {}
+    void Bell() override {}
+  } sink;
+  class NoInput : public LineInput {
+    bool ReadLine(std::string&) override { return false; }
+    int ReadKey() override { return 0; }
+  } input;
+  SimContext context(machine, sink, input);
+  RegisterLineText text(context);
   Put(0x200, {0x3C, 0xE0});
+  EXPECT_EQ(TrimRight(text.FormatInstruction(machine, 0x200)), "3CE0   INC 00E0");
+  // A map loaded later names the operand from then on.
+  const FixedSymbols names({{0xE0, "COUNT"}});
+  context.symbols = &names;
   EXPECT_EQ(TrimRight(text.FormatInstruction(machine, 0x200)), "3CE0   INC COUNT");
+}
+
+}  // namespace
+}  // namespace zev
+
+namespace zev {
+namespace {
+
+using ::testing::ElementsAre;
+
+// DASM typed at a headless session, with trailing blanks dropped.
+class DasmCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.Start());
+    session.Execute("MM 200 A6 05 4C 20 FD 9D C6 12 34\n");
+  }
+  std::vector<std::string> Type(const std::string& lines) {
+    std::vector<std::string> out = session.Execute(lines);
+    for (std::string& line : out) line = TrimRight(line);
+    return out;
+  }
+  testing::Session session;
+};
+
+TEST_F(DasmCommandTest, ListsThreeBytesAtATimeAndGoesOn) {
+  EXPECT_THAT(Type("DASM 200\n"), ElementsAre("0200        A605   LDA #5", "0202        4C     INCA"));
+  EXPECT_THAT(Type("DASM\n"), ElementsAre("0203        20FD   BRA 0202", "0205        9D     NOP"));
+  EXPECT_THAT(Type("DASM\n"), ElementsAre("0206        C61234 LDA 1234"));
+}
+
+TEST_F(DasmCommandTest, ListsUpToAnEndAddress) {
+  EXPECT_THAT(Type("DASM 1200 206\n"),  // the start is taken modulo $400
+              ElementsAre("0200        A605   LDA #5", "0202        4C     INCA",
+                          "0203        20FD   BRA 0202", "0205        9D     NOP"));
+  EXPECT_THAT(Type("DASM 3FE FFFF\n"),
+              ElementsAre("03FE        XX     uninitialized", "03FF        XX     uninitialized"));
+  EXPECT_THAT(Type("DASM 206 206\n"), ::testing::IsEmpty());
+}
+
+TEST_F(DasmCommandTest, DefaultListingWrapsAtTheTopOfMemory) {
+  const std::vector<std::string> lines = Type("DASM 3FE\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "03FE        XX     uninitialized");
+  EXPECT_EQ(lines[1], "03FF        XX     uninitialized");
+  EXPECT_EQ(lines[2].substr(0, 12), "PORTA       ");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,6 +6,7 @@
 
 #include "commands/disassembler.h"
 #include "commands/line_assembler.h"
+#include "session.h"
 #include "simcore/opcode_tables.h"
 
 namespace zev {
@@ -184,6 +186,102 @@ TEST(LineAssembler, AssemblesBackWhatEveryOpcodeDisassemblesTo) {
     ASSERT_EQ(line.status, AsmStatus::kAssembled) << text;
     EXPECT_EQ(BytesOf(line), std::vector<int>(cells.begin(), cells.end())) << text;
   }
+}
+
+}  // namespace
+}  // namespace zev
+
+namespace zev {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+// ASM typed at a headless session: each prompt is the line at the current
+// address, ended when the next input line is read.
+class AsmCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.Start());
+    session.Execute("LISTOFF\n");
+  }
+  std::vector<std::string> Type(const std::string& lines) {
+    std::vector<std::string> out = session.Execute(lines);
+    for (std::string& line : out) line.erase(line.find_last_not_of(' ') + 1);
+    return out;
+  }
+  CellValue Cell(uint16_t address) const { return session.machine.memory.cells[address]; }
+  testing::Session session;
+};
+
+TEST_F(AsmCommandTest, TypesInAProgramLineByLine) {
+  EXPECT_THAT(Type("ASM 200\nlda #5\nINCA\nBRA 202\n.\n"),
+              ElementsAre("0200        XX     uninitialized", "0200        A605   LDA #5",
+                          "0202        XX     uninitialized", "0202        4C     INCA",
+                          "0203        XX     uninitialized", "0203        20FD   BRA 0202",
+                          "0205        XX     uninitialized", StartsWith("PC=XXXX A=XX ")));
+  EXPECT_EQ(Cell(0x200), 0xA6);
+  EXPECT_EQ(Cell(0x201), 0x05);
+  EXPECT_EQ(Cell(0x202), 0x4C);
+  EXPECT_EQ(Cell(0x203), 0x20);
+  EXPECT_EQ(Cell(0x204), 0xFD);
+  // The next ASM goes on where this one ended.
+  EXPECT_THAT(Type("ASM\n.\n"), ElementsAre("0205        XX     uninitialized", StartsWith("PC=")));
+}
+
+TEST_F(AsmCommandTest, ImproperOperandOffersTheSameAddressAgain) {
+  EXPECT_THAT(Type("ASM 210\nLDA #$10\nBRA 300\nLDA #10\n.\n"),
+              ElementsAre("0210        XX     uninitialized", "Unrecognizable or improper parameter value.",
+                          "0210        XX     uninitialized", "Unrecognizable or improper parameter value.",
+                          "0210        XX     uninitialized", "0210        A610   LDA #10",
+                          "0212        XX     uninitialized", StartsWith("PC=")));
+  EXPECT_EQ(Cell(0x212), kCellXX);
+}
+
+TEST_F(AsmCommandTest, EmptyLineKeepsTheInstructionThere) {
+  session.Execute("MM 220 C6 12 34\n");
+  EXPECT_THAT(Type("ASM 220\n\nNOP\n.\n"),
+              ElementsAre("0220        C61234 LDA 1234", "0223        XX     uninitialized",
+                          "0223        9D     NOP", "0224        XX     uninitialized", StartsWith("PC=")));
+}
+
+TEST_F(AsmCommandTest, ShortAndLongFormsAdvanceByWhatWasWritten) {
+  Type("ASM 230\nLDA 1234\nLDA 10,X\nLDA 100,X\nLDA <10,X\n.\n");
+  const std::vector<CellValue> expected = {0xC6, 0x12, 0x34, 0xE6, 0x10, 0xD6, 0x01, 0x00, 0xE6, 0x10};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Cell(0x230 + i), expected[i]) << i;
+  EXPECT_EQ(session.context.asmAddress, 0x23A);
+}
+
+TEST_F(AsmCommandTest, WriteWatchesAreQuietWhileTyping) {
+  Type("BR 240\n");
+  EXPECT_THAT(Type("ASM 240\nNOP\n.\n"),
+              ElementsAre("0240        XX     uninitialized", "0240        9D     NOP",
+                          "0241        XX     uninitialized", StartsWith("PC=")));
+  EXPECT_FALSE(session.machine.WriteWatchSuppressed);
+  EXPECT_THAT(Type("MM 240 9D\n"), Contains("At location 0240 - MEMORY write watch encountered."));
+}
+
+TEST_F(AsmCommandTest, RefusedWritesStillAdvance) {
+  EXPECT_THAT(Type("ASM 100\nNOP\n.\n"),
+              ElementsAre("0100        UU     unimplemented", "Attempt to write to unimplemented (UU) memory.",
+                          "0100        UU     unimplemented", "0101        UU     unimplemented",
+                          StartsWith("PC=")));
+}
+
+TEST_F(AsmCommandTest, EndOfInputEndsTheCommand) {
+  EXPECT_THAT(Type("ASM 250\nNOP\n"), ElementsAre("0250        XX     uninitialized", "0250        9D     NOP",
+                                                   "0251        XX     uninitialized", StartsWith("PC=")));
+  EXPECT_EQ(Cell(0x250), 0x9D);
+}
+
+TEST_F(AsmCommandTest, AssembledCodeRunsAndShowsInTheRegisterLine) {
+  RegisterLineText text(session.context);
+  session.machine.hooks.text = &text;
+  Type("ASM 200\nLDA #7\nSTA E0\nBRA 200\n.\nPC 200\nLISTON\n");
+  EXPECT_THAT(Type("ST 2\n"), ElementsAre("PC=0202 A=07 X=XX SP=FF CCR=01000 IRQ=1 B7E0   STA 00E0",
+                                          "PC=0204 A=07 X=XX SP=FF CCR=01000 IRQ=1 20FA   BRA 0200"));
+  EXPECT_EQ(Cell(0xE0), 7);
 }
 
 }  // namespace
