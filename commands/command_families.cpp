@@ -1,9 +1,12 @@
 // The command families linked into zev05k. A family that lands adds its
 // line here; when two families bind one code, the earlier one wins.
 #include "commands/asm_commands.h"
+#include "commands/capture_commands.h"
 #include "commands/command_loop.h"
 #include "commands/dispatcher.h"
+#include "commands/object_commands.h"
 #include "commands/run_commands.h"
+#include "commands/script_commands.h"
 #include "commands/startup.h"
 #include "commands/value_commands.h"
 
@@ -12,6 +15,9 @@ namespace zev {
 std::vector<CommandFamily> BuiltInCommandFamilies() {
   return {
       RunCommandBindings(),
+      ObjectCommandBindings(),
+      ScriptCommandBindings(),
+      CaptureCommandBindings(),
       AsmCommandBindings(),
       LoopCommandBindings(),
       ValueCommandBindings(),
@@ -21,6 +27,8 @@ std::vector<CommandFamily> BuiltInCommandFamilies() {
 // Start-up services of the families above.
 StartupHooks BuiltInStartupHooks() {
   StartupHooks hooks;
+  hooks.loadObject = LoadStartupObject;
+  hooks.openScript = OpenStartupScript;
   return hooks;
 }
 

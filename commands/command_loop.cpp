@@ -4,6 +4,7 @@
 
 #include "commands/command_table.h"
 #include "commands/help_text.h"
+#include "commands/object_services.h"
 #include "commands/parse_value.h"
 #include "commands/tokenizer.h"
 
@@ -33,6 +34,7 @@ CommandArgs PrepareCommand(const SimContext& context, std::string_view line) {
 
 void ExecuteCommandLine(SimContext& context, const Dispatcher& dispatcher, std::string_view line) {
   dispatcher.Dispatch(context, PrepareCommand(context, line));
+  AfterCommand(context);
 }
 
 void RunCommandLoop(SimContext& context, const Dispatcher& dispatcher) {

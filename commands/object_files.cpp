@@ -167,10 +167,10 @@ std::string FormatS19(const std::array<CellValue, kLoadLimit>& cells) {
       sum += cells[a + i];
     }
     hex(~sum & 0xFF);
-    text += '\n';
+    text += "\r\n";
     a += n;
   }
-  text += "S9030000FC\n";
+  text += "S9030000FC\r\n";
   return text;
 }
 

@@ -47,7 +47,8 @@ ObjectLoadResult LoadIntelHex(std::istream& in, ObjectTarget& target);
 std::string BadRecordMessage(int line);
 
 // The S19 text of the defined cells of $200..$3FF: S1 records of at most 33
-// consecutive defined bytes, then "S9030000FC".
+// consecutive defined bytes, then "S9030000FC"; CR LF line ends, as the
+// assembler writes its object files.
 std::string FormatS19(const std::array<CellValue, kLoadLimit>& cells);
 
 // Writes through a temporary file in the same folder renamed over the old

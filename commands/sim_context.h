@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@
 namespace zev {
 
 class DebugMap;  // sourcedebug/debug_map.h
+
+// The map, script, capture, printer echo and waveform of one context
+// (commands/object_services.h); made with the context.
+struct ObjectServices;
+std::shared_ptr<ObjectServices> MakeObjectServices(SimContext& context);
 
 constexpr int kCommandLineWidth = 80;
 constexpr int kColourSlotCount = 11;
@@ -70,7 +76,9 @@ struct PendingResume {
 
 struct SimContext {
   SimContext(Machine& machineIn, MessageSink& sinkIn, LineInput& keyboardIn)
-      : machine(machineIn), sink(sinkIn), keyboard(keyboardIn) {}
+      : machine(machineIn), sink(sinkIn), keyboard(keyboardIn) {
+    objects = MakeObjectServices(*this);
+  }
 
   Machine& machine;
   MessageSink& sink;
@@ -94,6 +102,8 @@ struct SimContext {
   RunMarkers run;  // GO / GOTIL in progress, for the script wait
   PendingResume pendingResume;
   bool quitRequested = false;  // QUIT, EXIT, or the end of the input
+
+  std::shared_ptr<ObjectServices> objects;
 };
 
 // The next command line from the first source that applies: a pending resume,

@@ -148,7 +148,7 @@ std::array<CellValue, kLoadLimit> EmptyCells() {
 
 TEST(S19Upload, WritesRunsOfDefinedEpromCells) {
   auto cells = EmptyCells();
-  EXPECT_EQ(FormatS19(cells), "S9030000FC\n");
+  EXPECT_EQ(FormatS19(cells), "S9030000FC\r\n");
 
   for (int a = 0x200; a < 0x210; ++a) cells[a] = static_cast<CellValue>(a & 0xFF);
   cells[0x3FE] = 0x02;
@@ -157,9 +157,9 @@ TEST(S19Upload, WritesRunsOfDefinedEpromCells) {
   cells[0x0E0] = 0x55;  // RAM is not program memory
   const std::string text = FormatS19(cells);
   EXPECT_EQ(text,
-            "S1130200000102030405060708090A0B0C0D0E0F72\n"
-            "S10503FE0200F7\n"
-            "S9030000FC\n");
+            "S1130200000102030405060708090A0B0C0D0E0F72\r\n"
+            "S10503FE0200F7\r\n"
+            "S9030000FC\r\n");
   std::istringstream in(text);
   PokeLog log;
   ASSERT_EQ(LoadSRecords(in, log).stop, LoadStop::None);
@@ -175,7 +175,7 @@ TEST(S19Upload, FullEpromGivesThirtyThreeByteRecordsEndingAt3FF) {
   std::istringstream lines(text);
   std::string line;
   std::vector<std::string> records;
-  while (std::getline(lines, line)) records.push_back(line);
+  while (std::getline(lines, line)) records.push_back(line.substr(0, line.find('\r')));
   ASSERT_EQ(records.size(), 17u);  // 512 = 15 x 33 + 17, then S9
   EXPECT_EQ(records[0].substr(0, 8), "S1240200");
   EXPECT_EQ(records[15].substr(0, 8), "S11403EF");

@@ -1,0 +1,202 @@
+#include "commands/object_commands.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+
+#include "commands/object_files.h"
+#include "commands/object_services.h"
+#include "commands/parse_value.h"
+#include "simcore/execute.h"
+#include "simcore/machine.h"
+#include "simcore/sim_errors.h"
+
+namespace zev {
+
+namespace {
+
+constexpr int kChecksumError = 7;
+constexpr int kMissingFileName = 19;
+
+constexpr std::string_view kObjectPrompt = " Name of object file : ";
+constexpr std::string_view kObjectRetryPrompt = " Name of object file: ";
+constexpr std::string_view kNoSuchFile = "      No such file : ";
+constexpr std::string_view kUploadPrompt = " Name of S19 file to write : ";
+constexpr std::string_view kMapPrompt = " Name of MAP file: ";
+constexpr std::string_view kMapNotFound = "Map file not found - usage: LOADMAP filename";
+constexpr std::string_view kMapAlsoLoaded = "MAP file also loaded";
+constexpr std::string_view kNoMapLoaded = "No MAP file loaded";
+constexpr std::string_view kNoTemporaryRoom = "No more room for temporary symbols.";
+constexpr std::string_view kUnknownValue = "Unknown value.";
+
+enum class ObjectKind { SRecords, IntelHex };
+
+class PokeTarget : public ObjectTarget {
+ public:
+  explicit PokeTarget(Machine& machine) : machine_(machine) {}
+  void Poke(uint16_t address, uint8_t byte) override { PokeCell(machine_, address, byte); }
+
+ private:
+  Machine& machine_;
+};
+
+bool TokenCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || std::string_view(".:\\@*/-+$!%_").find(c) != std::string_view::npos;
+}
+
+std::string Hex4(unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
+  return text;
+}
+
+void LoadObjectFile(SimContext& c, const std::filesystem::path& file, ObjectKind kind) {
+  c.sink.Write("Loading - ");
+  std::ifstream in(file, std::ios::binary);
+  PokeTarget target(c.machine);
+  const ObjectLoadResult result = kind == ObjectKind::SRecords ? LoadSRecords(in, target) : LoadIntelHex(in, target);
+  if (result.stop == LoadStop::Checksum) ReportSimError(c.machine, kChecksumError);
+  if (result.stop == LoadStop::BadRecord) c.sink.WriteLine(BadRecordMessage(result.stopLine));
+  c.sink.WriteLine("loaded.");
+  // An S19 file given to LOADH (or the other way round) holds no record
+  // the reader takes: say so rather than let "loaded." stand alone.
+  if (result.records == 0 && result.stop == LoadStop::None) {
+    c.sink.WriteLine(kind == ObjectKind::SRecords ? "No S1 records in this file." : "No Intel HEX records in this file.");
+  }
+  c.machine.hooks.screen->RefreshPc();
+  c.machine.hooks.screen->RefreshCodeArea();
+  DecodeAtPc(c.machine);
+}
+
+// The missing-file dialog: asks again until a name is found or the answer
+// is empty. The typed name (for the map) comes back with the file.
+std::optional<std::filesystem::path> OpenObjectName(SimContext& c, std::string& typed, std::string_view extension) {
+  std::string name = WithDefaultExtension(typed, extension);
+  if (name.empty()) {
+    ReportSimError(c.machine, kMissingFileName);
+    return std::nullopt;
+  }
+  for (;;) {
+    if (auto found = FindFile(name)) return found;
+    c.sink.WriteLine(std::string(kNoSuchFile) + name);
+    c.sink.Write(kObjectRetryPrompt);
+    if (!ReadKeyboardLine(c, typed) || typed.empty()) return std::nullopt;
+    name = WithDefaultExtension(typed, extension);
+  }
+}
+
+void LoadCommand(SimContext& c, const CommandArgs& args, ObjectKind kind) {
+  std::string typed = AskFileName(c, args, kObjectPrompt);
+  const auto extension = kind == ObjectKind::SRecords ? "s19" : "hex";
+  const auto file = OpenObjectName(c, typed, extension);
+  if (!file) return;
+  if (kind == ObjectKind::IntelHex) LoadMapBeside(c, typed);
+  LoadObjectFile(c, *file, kind);
+  if (kind == ObjectKind::SRecords) LoadMapBeside(c, typed);
+}
+
+void Load(SimContext& c, const CommandArgs& args) { LoadCommand(c, args, ObjectKind::SRecords); }
+void LoadHex(SimContext& c, const CommandArgs& args) { LoadCommand(c, args, ObjectKind::IntelHex); }
+
+void Upload(SimContext& c, const CommandArgs& args) {
+  const std::string typed = AskFileName(c, args, kUploadPrompt);
+  if (typed.empty()) return;
+  const std::string name = WithDefaultExtension(typed, "s19");
+  std::array<CellValue, kLoadLimit> cells;
+  for (uint32_t a = 0; a < kLoadLimit; ++a) cells[a] = PeekCell(c.machine, a);
+  if (!WriteTextFile(name, FormatS19(cells))) c.sink.WriteLine("Cannot write file " + name);
+}
+
+bool LoadMapFile(SimContext& c, const std::filesystem::path& file) {
+  ObjectServices& services = Services(c);
+  const MapLoadResult result = services.map.LoadMap(file);
+  if (result.status != MapLoadStatus::Loaded) {
+    c.sink.WriteLine(InvalidMapMessage(file.string()));
+    c.sink.Bell();
+    return false;
+  }
+  if (result.truncated) c.sink.WriteLine("Map file ends early, records after the break are missing : " + file.string());
+  if (result.extraRecords) c.sink.WriteLine("Map file holds more records than it counts, the rest ignored : " + file.string());
+  return true;
+}
+
+void LoadMapCommand(SimContext& c, const CommandArgs& args) {
+  const std::string typed = AskFileName(c, args, kMapPrompt);
+  const auto file = FindFile(WithDefaultExtension(typed, "MAP"));
+  if (!file) {
+    c.sink.WriteLine(kMapNotFound);
+    return;
+  }
+  LoadMapFile(c, *file);
+  c.machine.hooks.screen->RefreshCodeArea();
+}
+
+void ClearMapCommand(SimContext& c, const CommandArgs&) {
+  Services(c).map.ClearMap();
+  c.machine.hooks.screen->RefreshCodeArea();
+}
+
+void SymbolCommand(SimContext& c, const CommandArgs& args) {
+  const ParsedValue value = ParseValue(c, args.tokens, 2);
+  if (args.tokens.count < 2 || value.notAValue) {
+    c.sink.WriteLine(kUnknownValue);
+    return;
+  }
+  if (!Services(c).map.AddTemporarySymbol(args.tokens.text[1], value.value)) c.sink.WriteLine(kNoTemporaryRoom);
+}
+
+void WhereIs(SimContext& c, const CommandArgs& args) {
+  if (args.tokens.count < 2 || args.notAValue) return;
+  const unsigned address = args.value % 0x4000;
+  c.sink.WriteLine(Hex4(address) + " = " + Services(c).map.NameForAddress(address));
+}
+
+constexpr CommandBinding kBindings[] = {
+    {3, LoadHex},        {6, Load},          {20, Upload},     {23, ClearMapCommand},
+    {37, SymbolCommand}, {38, LoadMapCommand}, {39, WhereIs},
+};
+
+}  // namespace
+
+std::span<const CommandBinding> ObjectCommandBindings() { return kBindings; }
+
+std::string RawArgument(std::string_view line, int index) {
+  int word = 0;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && !TokenCharacter(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && TokenCharacter(line[i])) ++i;
+    if (i == start) break;
+    if (word++ == index) return std::string(line.substr(start, i - start));
+  }
+  return {};
+}
+
+std::string AskFileName(SimContext& context, const CommandArgs& args, std::string_view prompt) {
+  std::string name = RawArgument(args.line, 1);
+  if (!name.empty()) return name;
+  context.sink.Write(prompt);
+  if (!ReadKeyboardLine(context, name)) return {};
+  // Blanks around a typed name are not part of it.
+  const auto first = name.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
+  return name;
+}
+
+void LoadMapBeside(SimContext& context, const std::string& objectName) {
+  const auto file = FindFile(WithExtension(objectName, "MAP"));
+  const bool loaded = file && LoadMapFile(context, *file);
+  context.sink.WriteLine(loaded ? kMapAlsoLoaded : kNoMapLoaded);
+}
+
+void LoadStartupObject(SimContext& context, const std::string& typedName) {
+  std::string typed = typedName;
+  const auto file = OpenObjectName(context, typed, "s19");
+  if (!file) return;
+  LoadObjectFile(context, *file, ObjectKind::SRecords);
+  LoadMapBeside(context, typed);
+}
+
+}  // namespace zev

@@ -1,0 +1,80 @@
+#include "commands/object_services.h"
+
+#include <cstdlib>
+
+namespace zev {
+
+namespace {
+
+std::optional<std::string> PrinterSetting() {
+  const char* value = std::getenv("ZEV05K_PRINTER");
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
+
+std::optional<uint16_t> MapSymbols::ValueOf(std::string_view name) const {
+  const auto value = map_.AddressForName(name);
+  if (!value || *value == 0xFFFF) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> MapSymbols::NameOf(uint16_t value) const {
+  std::string name = map_.NameForAddress(value);
+  // The hex fallback is not a name.
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(value));
+  if (name == hex) return std::nullopt;
+  return name;
+}
+
+bool ScriptSource::NextScriptLine(SimContext& context, std::string& line) {
+  if (script_.NextLine(context.sink, line)) return true;
+  script_.KeyboardLineRead();  // the keyboard has the next line
+  return false;
+}
+
+void StepClock::WaitCountdown(uint32_t cycles) {
+  script_.WaitCountdown(context_.machine, context_.run, cycles);
+  vcd_.Advance(context_.machine, cycles);
+}
+
+ObjectServices::ObjectServices(SimContext& contextIn)
+    : context(contextIn), capture(contextIn.machine), printer(PrinterSetting()),
+      clock(contextIn, script, vcd) {
+  context.symbols = &symbols;
+  context.map = &map;
+  context.script = &scriptSource;
+  context.machine.hooks.wait = &clock;
+  context.machine.hooks.capture = &capture;
+}
+
+ObjectServices::~ObjectServices() {
+  const SimHooks none = DefaultHooks();
+  SimHooks& hooks = context.machine.hooks;
+  if (hooks.wait == &clock) hooks.wait = none.wait;
+  if (hooks.capture == &capture) hooks.capture = none.capture;
+  if (hooks.messages == &echo) hooks.messages = echo.Screen();
+  vcd.Stop();
+}
+
+std::shared_ptr<ObjectServices> MakeObjectServices(SimContext& context) {
+  return std::make_shared<ObjectServices>(context);
+}
+
+ObjectServices& Services(SimContext& context) { return *context.objects; }
+
+void AfterCommand(SimContext& context) {
+  ObjectServices& services = Services(context);
+  services.vcd.Sample(context.machine);
+  if (services.capture.TakeWriteFailure()) context.sink.WriteLine(kCaptureWriteFailed);
+}
+
+bool StartVcd(SimContext& context, const std::filesystem::path& file) {
+  if (Services(context).vcd.Start(file, context.machine)) return true;
+  context.sink.WriteLine("Cannot create waveform file " + file.string());
+  return false;
+}
+
+}  // namespace zev

@@ -1,0 +1,112 @@
+#include "commands/script_file.h"
+
+#include <algorithm>
+
+#include "commands/sim_context.h"
+#include "simcore/machine.h"
+
+namespace zev {
+
+namespace {
+
+// A script line is echoed whole up to this length; the rest of a longer
+// line (a binary file has no line ends) is read and dropped.
+constexpr std::size_t kMaxEcho = 255;
+
+bool ReadScriptLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  int c = buf->sbumpc();
+  if (c == std::char_traits<char>::eof()) return false;
+  for (; c != std::char_traits<char>::eof() && c != '\n'; c = buf->sbumpc()) {
+    if (line.size() < kMaxEcho) line.push_back(static_cast<char>(c));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ScriptFile::Open(const std::filesystem::path& file) {
+  Close();
+  file_.open(file, std::ios::binary);
+  if (!file_) return false;
+  active_ = true;
+  return true;
+}
+
+void ScriptFile::Close() {
+  if (file_.is_open()) file_.close();
+  file_.clear();
+  active_ = false;
+  waiting_ = false;
+  counter_ = 0;
+  goStopped_ = false;
+  gotilStopped_ = false;
+}
+
+bool ScriptFile::CountChainedOpen() {
+  if (++chain_ <= kMaxScriptChain) return true;
+  chain_ = 0;
+  Close();
+  return false;
+}
+
+bool ScriptFile::NextLine(MessageSink& sink, std::string& line) {
+  if (!active_ || waiting_) return false;
+  std::string whole;
+  if (!ReadScriptLine(file_, whole)) {
+    // Opened at its end: nothing to run.
+    Close();
+    sink.WriteLine(kEndOfScript);
+    return false;
+  }
+  if (!whole.empty() && whole.back() == '\r') whole.pop_back();
+  sink.WriteLine(whole);
+  lineFromScript_ = true;
+  const auto cut = whole.find_first_of(";\r");
+  line = whole.substr(0, std::min<std::size_t>(cut, kCommandLineWidth));
+  if (file_.rdbuf()->sgetc() == std::char_traits<char>::eof()) {
+    Close();
+    sink.WriteLine(kEndOfScript);
+  }
+  return true;
+}
+
+void ScriptFile::Wait(MessageSink& sink, uint16_t cycles, PendingResume& resume) {
+  if (!active_) {
+    sink.WriteLine(kWaitWithoutScript);
+    return;
+  }
+  if (cycles >= 0x8000) {
+    sink.WriteLine(kWaitTooLarge);
+    sink.Bell();
+    return;
+  }
+  waiting_ = true;
+  counter_ = cycles;
+  chain_ = 0;
+  if (goStopped_) {
+    goStopped_ = false;
+    resume.go = true;
+  }
+  if (gotilStopped_) {
+    gotilStopped_ = false;
+    resume.gotil = true;
+    resume.gotilTarget = gotilTarget_;
+  }
+}
+
+void ScriptFile::WaitCountdown(Machine& machine, const RunMarkers& run, uint32_t cycles) {
+  if (!waiting_) return;
+  counter_ -= static_cast<int32_t>(std::min<uint32_t>(cycles, 0x10000));
+  if (counter_ > 0) return;
+  waiting_ = false;
+  machine.HaltRequested = true;
+  if (run.freeRun) goStopped_ = true;
+  if (run.runUntil) {
+    gotilStopped_ = true;
+    gotilTarget_ = run.target;
+  }
+}
+
+}  // namespace zev

@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "commands/object_commands.h"
+#include "object_fixtures.h"
+#include "session.h"
+#include "simcore/machine.h"
+
+namespace zev {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class ObjectCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session_.Start({}));
+    session_.Execute("LISTOFF\n");
+  }
+  std::string Path(const std::string& name) const { return (session_.folder.path() / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) { session_.folder.WriteFile(name, bytes); }
+  CellValue Cell(uint16_t address) const { return session_.machine.memory.cells[address]; }
+  std::vector<std::string> Run(const std::string& lines) { return session_.Execute(lines); }
+
+  testing::Session session_;
+};
+
+TEST_F(ObjectCommands, LoadPutsBytesInMemoryAndFindsTheMapInEitherCase) {
+  Write("prog.s19", testing::ProgramS19());
+  Write("prog.map", testing::ProgramMap());
+  // Handed over as the workbench names it: upper-case extension.
+  const auto out = Run("LOAD " + Path("prog.S19") + "\n");
+  EXPECT_THAT(out, ElementsAre("Loading - loaded.", "MAP file also loaded"));
+  for (std::size_t i = 0; i < testing::kProgram.size(); ++i) EXPECT_EQ(Cell(0x200 + i), testing::kProgram[i]);
+  EXPECT_EQ(Cell(0x3FE), 0x02);
+  EXPECT_EQ(Cell(0x206), kCellXX);  // not loaded, still XX
+  EXPECT_EQ(session_.machine.PC, PcUndefined);  // LOAD does not reset
+
+  // Run to a label by name and look at the result.
+  Run("RESET\nGOTIL LOOP\n");
+  EXPECT_EQ(session_.machine.PC, 0x204);
+  EXPECT_EQ(session_.machine.A, 5);
+  EXPECT_EQ(Cell(0xE0), 5);
+  EXPECT_THAT(Run("WHEREIS RESULT\nWHEREIS 4204\n"), ElementsAre("00E0 = RESULT          ", "0204 = LOOP            "));
+}
+
+TEST_F(ObjectCommands, LoadWithoutExtensionAndWithoutMap) {
+  Write("prog.s19", testing::ProgramS19());
+  EXPECT_THAT(Run("LOAD\n" + Path("prog") + "\n"),
+              ElementsAre(" Name of object file : ", "Loading - loaded.", "No MAP file loaded"));
+  EXPECT_EQ(Cell(0x200), 0xA6);
+}
+
+TEST_F(ObjectCommands, MissingFileDialogAsksAgainOrCancels) {
+  Write("prog.s19", testing::ProgramS19());
+  auto out = Run("LOAD " + Path("nothere") + "\n" + Path("alsonot") + "\n" + Path("prog") + "\n");
+  EXPECT_THAT(out, ElementsAre("      No such file : " + Path("nothere.s19"), " Name of object file: ",
+                               "      No such file : " + Path("alsonot.s19"), " Name of object file: ",
+                               "Loading - loaded.", "No MAP file loaded"));
+  EXPECT_EQ(Cell(0x200), 0xA6);
+
+  testing::Session fresh;
+  ASSERT_TRUE(fresh.Start({}));
+  out = fresh.Execute("LOAD " + Path("nothere") + "\n\nREG\n");
+  EXPECT_THAT(out, ElementsAre("      No such file : " + Path("nothere.s19"), " Name of object file: ",
+                               StartsWith("PC=XXXX")));
+  EXPECT_EQ(fresh.machine.memory.cells[0x200], kCellXX);
+}
+
+TEST_F(ObjectCommands, EmptyNameIsMessage19) {
+  EXPECT_THAT(Run("LOAD\n\n"), ElementsAre(" Name of object file : ", "Missing file name. "));
+}
+
+TEST_F(ObjectCommands, ChecksumErrorStopsButKeepsEarlierRecords) {
+  std::string bad = testing::SRecord(0x210, {1, 2, 3});
+  bad[bad.size() - 3] ^= 1;  // spoil the checksum
+  Write("bad.s19", testing::SRecord(0x200, {0x11, 0x22}) + bad + testing::SRecord(0x220, {0x33}));
+  EXPECT_THAT(Run("LOAD " + Path("bad.s19") + "\n"),
+              ElementsAre("Loading - Checksum error ", "loaded.", "No MAP file loaded"));
+  EXPECT_EQ(Cell(0x200), 0x11);
+  EXPECT_EQ(Cell(0x210), kCellXX);
+  EXPECT_EQ(Cell(0x220), kCellXX);
+
+  Write("chars.s19", testing::SRecord(0x200, {0x44}) + "S1050230A6ZZ53\r\n");
+  EXPECT_THAT(Run("LOAD " + Path("chars.s19") + "\n"),
+              ElementsAre("Loading - Invalid record in line 2 - load stopped.", "loaded.", "No MAP file loaded"));
+  EXPECT_EQ(Cell(0x200), 0x44);
+}
+
+TEST_F(ObjectCommands, UnimplementedCellsAreRefusedOneByOneAndTheLoadGoesOn) {
+  Write("uu.s19", testing::SRecord(0x050, {1, 2}) + testing::SRecord(0x200, {0x9D}) + testing::SRecord(0x500, {7}));
+  const auto out = Run("LOAD " + Path("uu.s19") + "\n");
+  EXPECT_THAT(out, ElementsAre("Loading - Attempt to write to unimplemented (UU) memory. ",
+                               "Attempt to write to unimplemented (UU) memory. ", "loaded.", "No MAP file loaded"));
+  EXPECT_EQ(Cell(0x050), kCellUU);
+  EXPECT_EQ(Cell(0x200), 0x9D);
+}
+
+TEST_F(ObjectCommands, LoadHTriesTheMapFirstAndReadsIntelHex) {
+  Write("prog.hex", testing::ProgramHex());
+  Write("prog.MAP", testing::ProgramMap());
+  EXPECT_THAT(Run("LOADH " + Path("prog") + "\n"), ElementsAre("MAP file also loaded", "Loading - loaded."));
+  for (std::size_t i = 0; i < testing::kProgram.size(); ++i) EXPECT_EQ(Cell(0x200 + i), testing::kProgram[i]);
+  Run("RESET\nGOTIL LOOP\n");
+  EXPECT_EQ(session_.machine.PC, 0x204);
+  EXPECT_EQ(Cell(0xE0), 5);
+}
+
+TEST_F(ObjectCommands, WrongKindOfFileSaysNothingWasLoaded) {
+  Write("prog.hex", testing::ProgramHex());
+  EXPECT_THAT(Run("LOAD " + Path("prog.hex") + "\n"),
+              ElementsAre("Loading - loaded.", "No S1 records in this file.", "No MAP file loaded"));
+}
+
+TEST_F(ObjectCommands, UploadThenLoadGivesTheSameMemory) {
+  Write("prog.s19", testing::ProgramS19());
+  Run("LOAD " + Path("prog") + "\nMM 300 1 2 3\nUPLOAD " + Path("out") + "\n");
+  ASSERT_TRUE(session_.folder.Exists("out.s19"));
+  EXPECT_EQ(session_.folder.ReadFile("out.s19"),
+            testing::SRecord(0x200, testing::kProgram) + testing::SRecord(0x300, {1, 2, 3}) +
+                testing::SRecord(0x3F0, {2}) +  // the COP register cell is defined too
+                testing::SRecord(0x3FE, {2, 0}) + "S9030000FC\r\n");
+
+  testing::Session other;
+  ASSERT_TRUE(other.Start({}));
+  other.Execute("LOAD " + Path("out.s19") + "\n");
+  for (uint16_t a = 0x200; a < 0x400; ++a) ASSERT_EQ(other.machine.memory.cells[a], Cell(a)) << a;
+}
+
+TEST_F(ObjectCommands, UploadReportsAFileThatCannotBeWritten) {
+  EXPECT_THAT(Run("UPLOAD " + Path("no/such/dir/out.s19") + "\nUPLOAD\n\n"),
+              ElementsAre("Cannot write file " + Path("no/such/dir/out.s19"), " Name of S19 file to write : "));
+}
+
+TEST(StartupObject, LoadsWithMapAndResets) {
+  testing::Session session;
+  session.folder.WriteFile("prog.s19", testing::ProgramS19());
+  session.folder.WriteFile("prog.map", testing::ProgramMap());
+  ASSERT_TRUE(session.Start({(session.folder.path() / "prog").string()}));
+  EXPECT_THAT(session.StartupLines(), Contains("MAP file also loaded"));
+  EXPECT_EQ(session.machine.PC, 0x200);
+  session.Execute("LISTOFF\nGOTIL LOOP\n");
+  EXPECT_EQ(session.machine.PC, 0x204);
+}
+
+TEST(RawArgument, KeepsCaseAndSplitsAsTheTokeniser) {
+  EXPECT_EQ(RawArgument("load My/Prog.S19", 1), "My/Prog.S19");
+  EXPECT_EQ(RawArgument("  CAPTURE , out.txt more", 1), "out.txt");
+  EXPECT_EQ(RawArgument("CAPTURE , out.txt more", 2), "more");
+  EXPECT_EQ(RawArgument("LOAD", 1), "");
+}
+
+}  // namespace
+}  // namespace zev
