@@ -85,14 +85,20 @@ void Menu::DrawSub(plat::Screen& screen) const {
   screen.FillRect(rect, ' ', colours.text);
   screen.DrawFrame(rect, colours.frame, colours.header, {});
   const int inner = rect.Width() - 2;
+  // A blank margin where the box has room for it; texts made to fill a box
+  // of a given width bring their own blanks.
+  std::size_t longest = 0;
+  for (const MenuItem& item : sub.items) longest = std::max(longest, TextOf(item).size());
+  const int margin = inner - static_cast<int>(longest) >= 2 ? 1 : 0;
   for (std::size_t i = 0; i < sub.items.size(); ++i) {
-    std::string text = " " + TextOf(sub.items[i]);
-    int hot = HotKeyIndex(sub.items[i], text.substr(1)) + 1;
+    std::string text = std::string(static_cast<std::size_t>(margin), ' ') + TextOf(sub.items[i]);
+    int hot = HotKeyIndex(sub.items[i], text.substr(static_cast<std::size_t>(margin)));
+    if (hot >= 0) hot += margin;
     text.resize(static_cast<std::size_t>(std::max(inner, 0)), ' ');
     bool current = static_cast<int>(i) == itemIndex_;
     int row = rect.top + 1 + static_cast<int>(i);
     screen.WriteAt(row, rect.left + 1, text, current ? colours.selected : colours.text);
-    if (!current && hot >= 1 && hot < inner) {
+    if (!current && hot >= 0 && hot < inner) {
       screen.WriteAttrAt(row, rect.left + 1 + hot, 1, colours.hotKey);
     }
   }

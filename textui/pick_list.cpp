@@ -153,6 +153,7 @@ PickResult PickList::Run(plat::Screen& screen, plat::Keyboard& keyboard) {
   }
   screen.Restore(saved);
   if (cursor.visible) screen.ShowCursor();
+  screen.Flush();
   return result;
 }
 

@@ -1,0 +1,114 @@
+#include "textui/help_text.h"
+#include "textui/help_window.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/textui/widget_fixture.h"
+
+namespace tui {
+namespace {
+
+using plat::Key;
+namespace keys = plat::keys;
+
+TEST(ParseHelpText, ReadsTopicsTitlesAndLines) {
+  HelpText help = ParseHelpText(
+      "ignored before the first topic\n"
+      "@topic  Keys \r\n"
+      "F1\thelp\r\n"
+      "@@topic is text here\n"
+      "\n"
+      "@topics is no mark\n"
+      "\n\n"
+      "@topic Box \xe2\x94\x80\n"
+      "\xe2\x86\x91 up");
+  ASSERT_EQ(help.topics.size(), 2u);
+  EXPECT_EQ(help.topics[0].title, "Keys");
+  EXPECT_EQ(help.topics[0].lines,
+            (std::vector<std::string>{"F1      help", "@topic is text here", "",
+                                      "@topics is no mark"}));
+  EXPECT_EQ(help.topics[1].title, "Box \xc4");
+  EXPECT_EQ(help.topics[1].lines, (std::vector<std::string>{"\x18 up"}));
+}
+
+TEST(LoadHelpFile, FailsForAMissingFileOrOneWithoutTopics) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "kit_help_test";
+  std::filesystem::create_directories(dir);
+  std::string good = (dir / "good.hlp").string();
+  std::string empty = (dir / "empty.hlp").string();
+  std::ofstream(good) << "@topic One\ntext\n";
+  std::ofstream(empty) << "no topics\n";
+  HelpLoadResult loaded = LoadHelpFile(good);
+  EXPECT_TRUE(loaded.ok);
+  EXPECT_EQ(loaded.help.topics.size(), 1u);
+  EXPECT_FALSE(LoadHelpFile(empty).ok);
+  HelpLoadResult missing = LoadHelpFile((dir / "missing.hlp").string());
+  EXPECT_FALSE(missing.ok);
+  EXPECT_NE(missing.error.find("missing.hlp"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+class HelpWindowTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    std::string text = "@topic First\n";
+    for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
+    text += "@topic Second\nshort\n@topic Third\nthird page\n";
+    help = ParseHelpText(text);
+    FillPattern();
+  }
+  HelpText help;
+};
+
+TEST_F(HelpWindowTest, PickTopicGivesTheTopicNumberOrZero) {
+  HelpWindow window(help);
+  keyboard.Feed({keys::kRight, keys::kEnter});
+  EXPECT_EQ(window.PickTopic(screen, keyboard), 2);
+  keyboard.Feed({keys::kLeft, keys::kEnter});  // the index starts on the last pick
+  EXPECT_EQ(window.PickTopic(screen, keyboard), 1);
+  keyboard.Feed(keys::kEsc);
+  EXPECT_EQ(window.PickTopic(screen, keyboard), 0);
+}
+
+TEST_F(HelpWindowTest, ShowTopicScrollsThePageAndRestoresTheScreen) {
+  plat::CellGrid before = screen.Cells();
+  HelpWindow window(help);
+  // Page 15..66 x 2..22: 19 text rows; PgDn moves the first line to 20.
+  keyboard.Feed({keys::kPgDn, keys::kPgDn, keys::kUp, keys::kEsc});
+  EXPECT_TRUE(window.ShowTopic(screen, watching, 1));
+  ASSERT_EQ(watching.seen.size(), 4u);
+  EXPECT_EQ(SeenText(watching.seen[0], 1 + 2, 16, 8), " line 1 ");
+  EXPECT_EQ(SeenText(watching.seen[0], 2, 37, 7), " First ");  // centred in the border
+  EXPECT_EQ(SeenText(watching.seen[1], 3, 17, 7), "line 20");
+  EXPECT_EQ(SeenText(watching.seen[2], 3, 17, 7), "line 22");  // the last page ends on 40
+  EXPECT_EQ(SeenText(watching.seen[2], 21, 17, 7), "line 40");
+  EXPECT_EQ(SeenText(watching.seen[3], 3, 17, 7), "line 21");
+  // Arrows on the right border say where more lines are.
+  EXPECT_EQ(watching.seen[0][(3 - 1) * 80 + 66 - 1].ch, 0xB3);
+  EXPECT_EQ(watching.seen[0][(21 - 1) * 80 + 66 - 1].ch, 0x19);
+  EXPECT_EQ(watching.seen[3][(3 - 1) * 80 + 66 - 1].ch, 0x18);
+  EXPECT_EQ(screen.Cells(), before);
+}
+
+TEST_F(HelpWindowTest, UnknownTopicsShowNothing) {
+  plat::CellGrid before = screen.Cells();
+  HelpWindow window(help);
+  EXPECT_FALSE(window.ShowTopic(screen, keyboard, 0));
+  EXPECT_FALSE(window.ShowTopic(screen, keyboard, 4));
+  EXPECT_EQ(screen.Cells(), before);
+  EXPECT_EQ(keyboard.ReadsPastEnd(), 0);
+}
+
+TEST_F(HelpWindowTest, RunGoesFromTheIndexToAPageAndBack) {
+  plat::CellGrid before = screen.Cells();
+  HelpWindow window(help);
+  keyboard.Feed({keys::kEnd, keys::kEnter, keys::kEsc, keys::kEsc});
+  window.Run(screen, keyboard);
+  EXPECT_EQ(keyboard.Waiting(), 0u);
+  EXPECT_EQ(keyboard.ReadsPastEnd(), 0);
+  EXPECT_EQ(screen.Cells(), before);
+}
+
+}  // namespace
+}  // namespace tui
