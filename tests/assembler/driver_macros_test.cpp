@@ -1,0 +1,185 @@
+// Macros and conditional assembly through the driver.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/assembler/driver_fakes.h"
+
+namespace tarn::testing {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+bool HasSymbol(const AsmRun& run, const std::string& name, uint16_t value) {
+  for (const auto& [symbol, v] : run.outputs.listing.symbols)
+    if (symbol == name) return v == value;
+  return false;
+}
+
+constexpr char kStore[] =
+    " MACRO STORE VALUE,WHERE\n"
+    " LDA #%1\n"
+    " STA %2\n"
+    "$MACROEND\n";
+
+TEST(DriverMacros, ArgumentsAreSubstitutedAndCallsDoNotMoveTheCounter) {
+  AsmRun run;
+  const auto& result = run.Assemble(std::string(kStore) + "START STORE 5,$40\n STORE {1+2},PORTB\nNEXT NOP\n");
+  ASSERT_EQ(result.status, 0) << result.message;
+  EXPECT_EQ(run.Bytes(), (Bytes{0xA6, 0x05, 0xB7, 0x40, 0xA6, 0x03, 0xB7, 0x01, 0x9D}));
+  EXPECT_TRUE(HasSymbol(run, "START", 0x200));
+  EXPECT_TRUE(HasSymbol(run, "NEXT", 0x208));
+}
+
+TEST(DriverMacros, LocalLabelsGetTheExpansionNumber) {
+  AsmRun run;
+  const auto& result = run.Assemble(
+      " MACRO WAITX\n"
+      "LOOP DECX\n"
+      " BNE LOOP\n"
+      "$MACROEND\n"
+      " WAITX\n"
+      " WAITX\n");
+  ASSERT_EQ(result.status, 0) << result.message;
+  EXPECT_EQ(run.Bytes(), (Bytes{0x5A, 0x26, 0xFD, 0x5A, 0x26, 0xFD}));
+  EXPECT_TRUE(HasSymbol(run, "LOOP:0001", 0x200));
+  EXPECT_TRUE(HasSymbol(run, "LOOP:0002", 0x203));
+}
+
+TEST(DriverMacros, ListingAndMapShowExpansionsOnlyWhenAsked) {
+  const std::string source = std::string(kStore) + " STORE 1,2\n";
+  AsmRun hidden;
+  ASSERT_EQ(hidden.Assemble(source).status, 0);
+  // The body lines of the definition and the call are plain lines; MACRO
+  // and $MACROEND are code lines without bytes.
+  ASSERT_EQ(hidden.outputs.listing.plain.size(), 3u);
+  EXPECT_TRUE(hidden.outputs.listing.plain[2].isMacroCall);
+  EXPECT_EQ(hidden.outputs.listing.code.size(), 2u);
+  EXPECT_TRUE(hidden.outputs.map.records.empty());  // the call has no label, no instruction
+
+  AsmRun shown;
+  shown.options.macrosShown = true;
+  ASSERT_EQ(shown.Assemble(source).status, 0);
+  ASSERT_EQ(shown.outputs.listing.code.size(), 4u);
+  EXPECT_EQ(shown.outputs.listing.code[2].source, " LDA #%1 ");
+  // Expansion lines carry the line of the call.
+  EXPECT_EQ(shown.outputs.map.records,
+            (std::vector<MapRecord>{{0x200, 1, 5, ""}, {0x202, 1, 5, ""}}));
+}
+
+TEST(DriverMacros, LabelledCallGetsAMapRecordWithMacrosHidden) {
+  AsmRun run;
+  ASSERT_EQ(run.Assemble(std::string(kStore) + "HERE STORE 1,2\n").status, 0);
+  EXPECT_EQ(run.outputs.map.records, (std::vector<MapRecord>{{0x200, 1, 5, "HERE"}}));
+}
+
+TEST(DriverMacros, CallInsideExpansionAbandonsTheRest) {
+  AsmRun run;
+  const auto& result = run.Assemble(
+      " MACRO INNER\n NOP\n$MACROEND\n"
+      " MACRO OUTER\n CLC\n INNER\n SEC\n$MACROEND\n"
+      " OUTER\n TAX\n");
+  ASSERT_EQ(result.status, 0) << result.message;
+  EXPECT_EQ(run.Bytes(), (Bytes{0x98, 0x9D, 0x97}));
+}
+
+TEST(DriverMacros, FirstDefinitionOfANameIsUsed) {
+  AsmRun run;
+  ASSERT_EQ(run.Assemble(" MACRO M\n NOP\n$MACROEND\n MACRO M\n CLC\n$MACROEND\n M\n").status, 0);
+  EXPECT_EQ(run.Bytes(), (Bytes{0x9D}));
+}
+
+struct MacroError {
+  const char* source;
+  const char* message;
+};
+
+class MacroFails : public ::testing::TestWithParam<MacroError> {};
+
+TEST_P(MacroFails, WithMessage) {
+  AsmRun run;
+  EXPECT_EQ(run.Assemble(GetParam().source).message, GetParam().message);
+  EXPECT_EQ(run.result.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, MacroFails,
+    ::testing::Values(
+        MacroError{" MACRO M\nLONGLABEL NOP\n$MACROEND\n M\n", "Inside macro ... error 9 MACRO label too long."},
+        MacroError{" MACRO M\n LDA #%0\n$MACROEND\n M 1\n", "Inside macro ... error 8 MACRO parameter error."},
+        MacroError{" MACRO M\n LDA #%\n$MACROEND\n M 1\n", "Inside macro ... error 8 MACRO parameter error."},
+        MacroError{" MACRO M\n LDA #%1\n$MACROEND\n M\n", "Inside macro ... error  first parameter unknown."},
+        MacroError{" MACRO M\n BAD\n$MACROEND\n M\n", "Inside macro ... error 11 Unrecognized operation."},
+        MacroError{" MACRO M\n NOP\n$MACROEND\n M 1,2,3,4,5,6,7,8,9,10\n", "error 8 MACRO parameter error."},
+        // A macro that calls itself would never end.
+        MacroError{" MACRO M\n M\n$MACROEND\n M\n",
+                   "Inside macro ... error macro calls chained too deep (a macro calls itself?)."},
+        MacroError{" MACRO M\n MACRO N\n$MACROEND\n M\n",
+                   "Inside macro ... error MACRO definition inside a macro expansion."}));
+
+TEST(DriverMacros, EmptyBodyAndBodyToTheEndOfTheSource) {
+  AsmRun empty;
+  EXPECT_EQ(empty.Assemble(" MACRO M\n$MACROEND\n M\n NOP\n").status, 0) << empty.result.message;
+  EXPECT_EQ(empty.Bytes(), (Bytes{0x9D}));
+  AsmRun open;
+  EXPECT_EQ(open.Assemble(" NOP\n MACRO M\n NOP\n").status, 0) << open.result.message;
+  EXPECT_EQ(open.Bytes(), (Bytes{0x9D}));
+}
+
+TEST(DriverConditionals, MarkedDirectivesEndSkippedRegions) {
+  AsmRun run;
+  const auto& result = run.Assemble(
+      " SET DEBUG\n"
+      " SETNOT FAST\n"
+      " IF FAST\n"
+      " NOP\n"
+      " ENDIF\n"    // unmarked: skipped like any other line
+      " CLC\n"
+      "$ELSEIF\n"
+      " SEC\n"
+      "$ENDIF\n"
+      " IFNOT FAST\n"
+      " TAX\n"
+      " ENDIF\n"
+      "#IF DEBUG\n"
+      " TXA\n"
+      "/ENDIF\n");
+  ASSERT_EQ(result.status, 0) << result.message;
+  EXPECT_EQ(run.Bytes(), (Bytes{0x99, 0x97, 0x9F}));
+  // Skipped lines are still listed, without code.
+  EXPECT_EQ(run.outputs.listing.plain.size(), 3u);
+}
+
+TEST(DriverConditionals, SkippingDoesNotCarryIntoPass2) {
+  AsmRun run;
+  ASSERT_EQ(run.Assemble(" NOP\n SETNOT OFF\n IF OFF\n CLC\n").status, 0) << run.result.message;
+  EXPECT_EQ(run.Bytes(), (Bytes{0x9D}));
+}
+
+TEST(DriverConditionals, FirstDefinitionOfAVariableDecides) {
+  AsmRun run;
+  ASSERT_EQ(run.Assemble(" SET A\n SETNOT A\n IF A\n NOP\n$ENDIF\n").status, 0);
+  EXPECT_EQ(run.Bytes(), (Bytes{0x9D}));
+}
+
+TEST(DriverConditionals, Errors) {
+  AsmRun unknown;
+  unknown.Assemble(" NOP\n IF NEVER\n");
+  EXPECT_EQ(unknown.result.message, "error 3 Conditional assembly variable not found.");
+  EXPECT_EQ(unknown.result.line, 2);
+  AsmRun ifnot;
+  EXPECT_EQ(ifnot.Assemble(" IFNOT NEVER\n").message, "error 3 Conditional assembly variable not found.");
+
+  std::string source;
+  for (int i = 0; i < 25; ++i) source += " SET V" + std::to_string(i) + "\n";
+  AsmRun full;
+  EXPECT_EQ(full.Assemble(source).status, 0) << full.result.message;
+  AsmRun over;
+  over.Assemble(source + " SETNOT LAST\n");
+  EXPECT_EQ(over.result.message, "error 2 Too many conditional assembly variables.");
+  EXPECT_EQ(over.result.line, 26);
+}
+
+}  // namespace
+}  // namespace tarn::testing
