@@ -69,6 +69,39 @@ TEST_F(Tarn05kTest, AnErrorIsOneCompilerStyleLineAndExitOne) {
   EXPECT_EQ(Shell("srec_info inmain.s19"), 0);
 }
 
+TEST_F(Tarn05kTest, OutputsThatCannotBeWrittenAreReportedAndNotLeftBehind) {
+  Write("blocked.asm", kSmall);
+  struct Case {
+    std::string blocked;  // made a folder, so the file cannot be created
+    std::string err;
+  };
+  const Case cases[] = {
+      {"blocked.s19", "blocked.asm:0: error 15 writing object file - check disk space.\n"},
+      {"blocked.lst", "blocked.asm:0: error 14 writing .LST or .MAP file - check disk space.\n"},
+      {"blocked.map", "blocked.asm:0: error 14 writing .LST or .MAP file - check disk space.\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"blocked.s19", "blocked.lst", "blocked.map"}) fs::remove(Path(name));
+    fs::create_directory(Path(c.blocked));
+    const ProgramRun run = RunTarn({"--assemble", "blocked.asm"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, c.err);
+    fs::remove(Path(c.blocked));
+  }
+  // A full disk, as a file size limit: the listing outgrows it first.
+  std::string big;
+  for (int i = 0; i < 400; ++i) big += " NOP ; filling the listing faster than the object\r\n";
+  Write("full.asm", big);
+  ASSERT_EQ(Shell("{ ulimit -f 8 && " KIT_BINARY_DIR "/bin/tarn05k --assemble full.asm 2>full.err; }"), 1);
+  const std::string err = Read("full.err");
+  EXPECT_EQ(err.rfind("full.asm:", 0), 0u) << err;
+  EXPECT_NE(err.find(": error 14 writing .LST or .MAP file - check disk space.\n"), std::string::npos) << err;
+  EXPECT_FALSE(Exists("full.lst")) << "a listing cut short is not left";
+  if (Exists("full.s19")) {
+    EXPECT_EQ(Shell("srec_info full.s19"), 0);
+  }
+}
+
 TEST_F(Tarn05kTest, FilesThatCannotBeReadAndCommandLineMistakes) {
   fs::create_directory(Path("folder.asm"));
   struct Case {
