@@ -137,6 +137,7 @@ std::string UsageText() {
          "  --help                 show this text\n"
          "  --version              show the version\n"
          "\n"
+         "INCLUDE files are looked up in the current folder.\n"
          "Success exits with 0 and prints nothing. An error prints one line\n"
          "NAME:LINE: MESSAGE on standard error and exits with 1.\n"
          "SOURCE_DATE_EPOCH, when set, is the date and time shown in the listing.\n";
