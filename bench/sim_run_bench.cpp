@@ -1,0 +1,93 @@
+// A free run (GO, display frozen) of a small 68HC705K1 program: a main loop
+// that polls port A and a timer-overflow interrupt every 1024 cycles that
+// counts in RAM. A breakpoint is set where the program never goes. Reports
+// simulated instructions per second, with trace off and on.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "simcore/execute.h"
+#include "simcore/machine.h"
+#include "simcore/run_control.h"
+
+namespace {
+
+using namespace zev;
+
+// The run ends when the key poll has been asked this often: about ten
+// million instructions at one poll per kFreeRunPollInterval steps.
+constexpr int kPollsPerRun = 2500;
+
+class StopAfterPolls : public KeyPoll {
+ public:
+  bool TakeWaitingKey() override { return ++polls >= kPollsPerRun; }
+  int polls = 0;
+};
+
+// Counts steps the way the script wait is told of them.
+class StepCounter : public WaitClock {
+ public:
+  void WaitCountdown(std::uint32_t) override { ++steps; }
+  std::uint64_t steps = 0;
+};
+
+const std::vector<std::uint8_t> kMain = {
+    0xAE, 0x00,  // $200 LDX #0
+    0x3F, 0xE0,  // $202 CLR $E0
+    0xA6, 0x20,  // $204 LDA #$20      timer overflow interrupt on
+    0xB7, 0x08,  // $206 STA TCSR
+    0x9A,        // $208 CLI
+    0xB6, 0x00,  // $209 LDA PORTA     wait for pin 0
+    0xA4, 0x01,  // $20B AND #1
+    0x27, 0xFA,  // $20D BEQ $209
+    0x9D,        // $20F NOP
+    0x20, 0xF7,  // $210 BRA $209
+};
+const std::vector<std::uint8_t> kTimerInterrupt = {
+    0xA6, 0x28,  // $300 LDA #$28      clear the overflow flag, keep the enable
+    0xB7, 0x08,  // $302 STA TCSR
+    0x3C, 0xE0,  // $304 INC $E0
+    0x80,        // $306 RTI
+};
+
+void Load(Machine& machine, std::uint16_t address, const std::vector<std::uint8_t>& bytes) {
+  for (std::uint8_t byte : bytes) PokeCell(machine, address++, byte);
+}
+
+void FreeRunProgram(benchmark::State& state, bool traceOn) {
+  Machine machine;
+  InitMachine(machine);
+  ResetChip(machine);  // DDRA 0: port A reads its input pins
+  Load(machine, 0x200, kMain);
+  Load(machine, 0x300, kTimerInterrupt);
+  Load(machine, kTimerVector, {0x03, 0x00});
+  machine.Breakpoints.Set(0x3C0, 'c', 0);
+  machine.Trace.on = traceOn;
+  machine.Trace.Clear();
+  StopAfterPolls keys;
+  StepCounter counter;
+  machine.hooks.keys = &keys;
+  machine.hooks.wait = &counter;
+  RunMarkers markers;
+
+  for (auto _ : state) {
+    keys.polls = 0;
+    FreeRun(machine, markers, 0x200);
+    if (!machine.HaltRequested || machine.PC < 0x200) state.SkipWithError("the run did not end by the key");
+  }
+  state.counters["instructions/s"] =
+      benchmark::Counter(static_cast<double>(counter.steps), benchmark::Counter::kIsRate);
+  state.counters["timer interrupts"] = static_cast<double>(machine.memory.cells[0xE0]);
+}
+
+void BM_FreeRunTraceOff(benchmark::State& state) { FreeRunProgram(state, false); }
+void BM_FreeRunTraceOn(benchmark::State& state) { FreeRunProgram(state, true); }
+
+BENCHMARK(BM_FreeRunTraceOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeRunTraceOn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
