@@ -4,14 +4,12 @@ namespace zev {
 
 void BatchSink::WriteLine(std::string_view text) {
   out_ << text << '\n';
-  out_.flush();
   lineOpen_ = false;
 }
 
 void BatchSink::Write(std::string_view text) {
   if (text.empty()) return;
   out_ << text;
-  out_.flush();
   lineOpen_ = text.back() != '\n';
 }
 
@@ -19,9 +17,15 @@ void BatchSink::EndPendingLine() {
   if (lineOpen_) WriteLine("");
 }
 
+void BatchSink::Flush() { out_.flush(); }
+
 bool StreamLineInput::ReadLine(std::string& line) {
+  // A program driving zev05k through pipes sees all output of a command
+  // before zev05k waits for the next line.
+  sink_.Flush();
   if (!std::getline(in_, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (interrupt_ != nullptr) *interrupt_ = 0;
   sink_.EndPendingLine();
   return true;
 }

@@ -28,17 +28,23 @@ class BatchSink : public MessageSink, public MessageOutput {
   void EchoWriteLine(std::string_view) override {}
 
   void EndPendingLine();
+  void Flush();
 
  private:
   std::ostream& out_;
   bool lineOpen_ = false;
 };
 
-// Command lines from a stream. Typed lines are not echoed, so that output
-// compares the same whatever the input.
+// Command lines from a stream. No prompt is written and typed lines are not
+// echoed, so that output compares the same however the input was produced;
+// script lines are echoed as on screen.
 class StreamLineInput : public LineInput {
  public:
   StreamLineInput(std::istream& in, BatchSink& sink) : in_(in), sink_(sink) {}
+  // A Ctrl-C that came while no run was going stops no later run: the flag
+  // is cleared whenever a line has been read.
+  StreamLineInput(std::istream& in, BatchSink& sink, volatile std::sig_atomic_t& interrupt)
+      : in_(in), sink_(sink), interrupt_(&interrupt) {}
 
   bool ReadLine(std::string& line) override;
   // The first character of the next line; Enter (13) for an empty line.
@@ -47,6 +53,7 @@ class StreamLineInput : public LineInput {
  private:
   std::istream& in_;
   BatchSink& sink_;
+  volatile std::sig_atomic_t* interrupt_ = nullptr;
 };
 
 // There is no keyboard: a run stops only when the interrupt flag (set from

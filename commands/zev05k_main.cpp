@@ -29,7 +29,10 @@ void PrintUsage(std::FILE* to) {
       "usage: zev05k --batch [BW] [*] [1|2|3] [OBJECTFILE]\n"
       "  Runs the 68HC705K1 simulator without a screen: command lines are read\n"
       "  from standard input, the DEBUG window's lines go to standard output.\n"
-      "  End of input acts as QUIT.\n",
+      "  No prompt is written and input lines are not echoed; script lines are.\n"
+      "  End of input acts as QUIT. Ctrl-C stops a run as a key press would.\n"
+      "  Printer ports: ZEV05K_LPT1..ZEV05K_LPT3 (a ppdev device, sim-pod,\n"
+      "  sim-socket or none).\n",
       to);
 }
 
@@ -37,7 +40,7 @@ int RunBatch(const std::vector<std::string>& arguments) {
   std::signal(SIGINT, OnInterrupt);
   zev::Machine machine;
   zev::BatchSink sink(std::cout);
-  zev::StreamLineInput keyboard(std::cin, sink);
+  zev::StreamLineInput keyboard(std::cin, sink, interruptRequested);
   zev::InterruptKeyPoll keys(interruptRequested);
   machine.hooks.messages = &sink;
   machine.hooks.keys = &keys;

@@ -1,0 +1,58 @@
+#include "commands/batch_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace zev {
+namespace {
+
+TEST(BatchSinkTest, TextWithoutLineEndIsEndedByTheNextInputLine) {
+  std::ostringstream out;
+  std::istringstream in("12 34\r\n\nlast");
+  BatchSink sink(out);
+  StreamLineInput input(in, sink);
+  sink.Write("0200 = XX ");
+  std::string line;
+  ASSERT_TRUE(input.ReadLine(line));
+  EXPECT_EQ(line, "12 34");  // a DOS line end is dropped
+  sink.Bell();
+  sink.WriteLine("done");
+  ASSERT_TRUE(input.ReadLine(line));
+  EXPECT_EQ(line, "");
+  ASSERT_TRUE(input.ReadLine(line));
+  EXPECT_EQ(line, "last");
+  EXPECT_FALSE(input.ReadLine(line));
+  EXPECT_EQ(out.str(), "0200 = XX \ndone\n");
+}
+
+TEST(BatchSinkTest, KeysAreTheFirstCharacterOfALine) {
+  std::ostringstream out;
+  std::istringstream in("rewrite\n\n");
+  BatchSink sink(out);
+  StreamLineInput input(in, sink);
+  EXPECT_EQ(input.ReadKey(), 'r');
+  EXPECT_EQ(input.ReadKey(), 13);  // an empty line is Enter
+  EXPECT_EQ(input.ReadKey(), 0);   // no more input
+}
+
+TEST(BatchSinkTest, InterruptIsReportedOnceAndForgottenAtThePrompt) {
+  volatile std::sig_atomic_t flag = 0;
+  InterruptKeyPoll poll(flag);
+  EXPECT_FALSE(poll.TakeWaitingKey());
+  flag = 1;
+  EXPECT_TRUE(poll.TakeWaitingKey());
+  EXPECT_FALSE(poll.TakeWaitingKey());
+
+  std::ostringstream out;
+  std::istringstream in("GO\n");
+  BatchSink sink(out);
+  StreamLineInput input(in, sink, flag);
+  flag = 1;
+  std::string line;
+  ASSERT_TRUE(input.ReadLine(line));
+  EXPECT_FALSE(poll.TakeWaitingKey());
+}
+
+}  // namespace
+}  // namespace zev
