@@ -124,15 +124,17 @@ std::string SourceInput::CurrentLineText() const {
 }
 
 bool SourceInput::NextLine(SourceLine& line, InputStatus& status) {
-  ++totalLines_;
   line.fromMacro = false;
   line.lastMacroLine = false;
   if (inMacro_) {
+    ++totalLines_;
     DeliverMacroLine(line);
     return true;
   }
   macroChain_ = 0;
-  return ReadSourceLine(line, status);
+  if (!ReadSourceLine(line, status)) return false;
+  ++totalLines_;
+  return true;
 }
 
 void SourceInput::DeliverMacroLine(SourceLine& line) {
