@@ -129,13 +129,15 @@ bool ListingWriter::ListText(std::string_view text) {
 bool ListingWriter::ListSourceLine(std::string_view source) {
   // Lines marked with '.' stay out of the listing and keep their number.
   if (!source.empty() && source.front() == '.') return true;
+  // Under NOLIST a line is not listed, so it takes no number either.
+  if (!listingOn_) return true;
   AppendNumberAndSource(line_, lineNumber_, source);
   ++lineNumber_;
   return ListText(line_);
 }
 
 bool ListingWriter::ListCodeLine(const ListedLine& line) {
-  if (!line.sourceText.empty() && line.sourceText.front() == '.') return true;
+  if (!listingOn_ || (!line.sourceText.empty() && line.sourceText.front() == '.')) return true;
   line_.clear();
   line_ += ' ';
   AppendHex(line_, line.location, 4);

@@ -224,7 +224,7 @@ TEST_F(ListingTest, SymbolTableAndFatalErrorLines) {
   EXPECT_TRUE(Lines().empty()) << "no labels, no table";
 }
 
-TEST_F(ListingTest, NolistStopsEverythingUntilListAndNumbersRunOn) {
+TEST_F(ListingTest, NolistStopsEverythingUntilList) {
   Make(false);
   ASSERT_TRUE(writer_->WriteFirstHeading());
   writer_->SetListingOn(false);
@@ -233,7 +233,7 @@ TEST_F(ListingTest, NolistStopsEverythingUntilListAndNumbersRunOn) {
   ASSERT_TRUE(writer_->ForceNewPage());
   writer_->SetListingOn(true);
   ASSERT_TRUE(Plain(" LIST"));
-  EXPECT_EQ(Body(), std::vector<std::string>{"                   3   LIST"});
+  EXPECT_EQ(Body(), std::vector<std::string>{"                   1   LIST"});
   writer_->SetListingOn(false);
   ASSERT_TRUE(writer_->WriteSymbolTable({{"LOOP", 0x0205}}));
   ASSERT_TRUE(writer_->WriteFatalError("error 6 Undefined label."));
