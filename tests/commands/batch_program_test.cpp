@@ -68,6 +68,26 @@ TEST(BatchProgramTest, QuitStopsReadingAndExitsCleanly) {
   EXPECT_EQ(run.err, "");
 }
 
+TEST(BatchProgramTest, CtrlCStopsAFreeRunAndTheInputGoesOn) {
+  TempFolder folder;
+  folder.WriteFile("stdin.txt", "MM 3FE 2 0\nMM 200 20 FE\nRESET\nLISTOFF\nG\nEVAL 1\n");
+  const std::string program = std::string(KIT_BINARY_DIR) + "/bin/zev05k";
+  // Interrupts until the program ends: one that comes before the run has
+  // started is forgotten at the next input line.
+  const std::string command = "cd " + Quote(folder.path().string()) + " && (" + Quote(program) +
+                              " --batch <stdin.txt >stdout.txt 2>&1 & pid=$!; "
+                              "for i in $(seq 100); do sleep 0.1; kill -INT $pid 2>/dev/null || break; "
+                              "done; wait $pid)";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  const auto out = SplitLines(folder.ReadFile("stdout.txt"));
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(out[out.size() - 3], "Operator interrupt.");
+  EXPECT_THAT(out[out.size() - 2], StartsWith("PC=0200 "));
+  EXPECT_EQ(out.back(), "0001H 1T 000001O 0000000000000001Q");
+}
+
 TEST(BatchProgramTest, PortArgumentsAreChecked) {
   struct Case {
     const char* arguments;
