@@ -1,13 +1,11 @@
 #include "workbench/batch_assemble.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "assembler/assembly_progress.h"
 #include "assembler/disk_outputs.h"
@@ -29,19 +27,19 @@ constexpr int kExitUsage = 2;
 constexpr int kExitUnreadable = 1;
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
     reason = std::strerror(errno);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad() || (!in.eof() && in.fail() && in.peek() != EOF)) {
-    reason = "read error";
-    return false;
-  }
-  bytes = text.str();
-  return true;
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) reason = std::strerror(error);  // a folder fails here: "Is a directory"
+  return !failed;
 }
 
 }  // namespace
@@ -72,12 +70,6 @@ int RunBatchAssembly(const std::string& file, const AssemblerOptions& options,
                      const BatchSettings& settings, std::ostream& err) {
   std::string bytes;
   std::string reason;
-  // A folder opens as a stream on Linux but reads nothing: refuse it plainly.
-  std::error_code ignored;
-  if (std::filesystem::is_directory(file, ignored)) {
-    err << "tarn05k: " << file << ": Is a directory\n";
-    return kExitUnreadable;
-  }
   if (!ReadWholeFile(file, bytes, reason)) {
     err << "tarn05k: " << file << ": " << reason << "\n";
     return kExitUnreadable;
