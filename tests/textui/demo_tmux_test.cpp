@@ -1,0 +1,146 @@
+// The demo program in a real terminal: tmux gives it an 80 x 25 pane, sends
+// keys and reads the screen back. Also checks that the terminal comes back
+// in its normal modes however the program ends.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t count;
+  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, count);
+  pclose(pipe);
+  return out;
+}
+
+class DemoInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("tmux -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    demo_ = std::string(KIT_BINARY_DIR) + "/bin/textui_demo";
+    ASSERT_TRUE(fs::exists(demo_)) << demo_;
+    dir_ = fs::temp_directory_path() / ("kit_tmux_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    socket_ = "kit_" + std::to_string(getpid());
+    // The wrapper runs the demo under its own pid, then reports how it ended
+    // and the terminal modes it left behind.
+    std::ofstream(dir_ / "run.sh")
+        << "ulimit -c 0\n"
+        << "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh '" << (dir_ / "pid").string() << "' '"
+        << demo_ << "'\n"
+        << "echo \"exit=$?\"\n"
+        << "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo"
+           " | tr '\\n' ' '\n"
+        << "echo '<modes'\n"
+        << "sleep 60\n";
+    Tmux("-f /dev/null new-session -d -s demo -x 80 -y 25 'sh " + (dir_ / "run.sh").string() + "'");
+    started_ = true;
+  }
+
+  void TearDown() override {
+    if (started_) Tmux("kill-server");
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  std::string Tmux(const std::string& args) {
+    return RunCommand("tmux -L " + socket_ + " " + args + " 2>&1");
+  }
+  std::string Screen() { return Tmux("capture-pane -p -t demo"); }
+  void Send(const std::string& keys) { Tmux("send-keys -t demo " + keys); }
+
+  // Waits until the pane shows text; false after a few seconds.
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 100; ++i) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  pid_t DemoPid() {
+    std::ifstream in(dir_ / "pid");
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+  }
+
+  std::string demo_;
+  fs::path dir_;
+  std::string socket_;
+  bool started_ = false;
+};
+
+TEST_F(DemoInTmux, KeysReachTheProgramAndTheScreenReadsBack) {
+  ASSERT_TRUE(WaitFor("Kit demo")) << Screen();
+  std::string screen = Screen();
+  EXPECT_NE(screen.find("\xe2\x95\x94"), std::string::npos) << "double frame corner";
+  EXPECT_NE(screen.find("\xe2\x96\x91"), std::string::npos) << "shade background";
+
+  struct KeyCase {
+    const char* tmuxKey;
+    const char* shown;
+  };
+  for (const KeyCase& c : {KeyCase{"F5", "F5"}, KeyCase{"S-F4", "Shift-F4"},
+                           KeyCase{"C-F3", "Ctrl-F3"}, KeyCase{"M-F2", "Alt-F2"},
+                           KeyCase{"C-Left", "Ctrl-Left"}, KeyCase{"C-PageUp", "Ctrl-PgUp"},
+                           KeyCase{"Home", "Home"}, KeyCase{"DC", "Del"}, KeyCase{"M-b", "Alt-B"},
+                           KeyCase{"Escape", "Esc"}, KeyCase{"C-k", "^K"}}) {
+    Send(c.tmuxKey);
+    // capture-pane drops trailing blanks: the name ends the line.
+    EXPECT_TRUE(WaitFor(std::string("Last key: ") + c.shown + "\n")) << c.tmuxKey << "\n" << Screen();
+  }
+
+  // The menu: a sub-menu opens upward, a pick list opens from it.
+  Send("F10");
+  ASSERT_TRUE(WaitFor("Widgets")) << Screen();
+  Send("Enter");
+  ASSERT_TRUE(WaitFor("Pick list")) << Screen();
+  Send("Down Enter");
+  ASSERT_TRUE(WaitFor("Entry 9")) << Screen();
+  Send("End Enter");
+  EXPECT_TRUE(WaitFor("Picked Entry 40")) << Screen();
+
+  Send("M-x");
+  ASSERT_TRUE(WaitFor("<modes")) << Screen();
+  screen = Screen();
+  EXPECT_NE(screen.find("exit=0"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("icanon echo"), std::string::npos) << screen;
+}
+
+TEST_F(DemoInTmux, ASignalOrACrashStillRestoresTheTerminal) {
+  struct SignalCase {
+    int sig;
+    const char* exit;
+  };
+  for (const SignalCase& c : {SignalCase{SIGTERM, "exit=143"}, SignalCase{SIGSEGV, "exit=139"}}) {
+    Tmux("respawn-pane -k -t demo 'sh " + (dir_ / "run.sh").string() + "'");
+    ASSERT_TRUE(WaitFor("Kit demo")) << Screen();
+    pid_t pid = DemoPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, c.sig), 0);
+    ASSERT_TRUE(WaitFor("<modes")) << Screen();
+    std::string screen = Screen();
+    EXPECT_NE(screen.find(c.exit), std::string::npos) << screen;
+    EXPECT_NE(screen.find("icanon echo"), std::string::npos) << screen;
+    EXPECT_EQ(Tmux("display -p -t demo '#{alternate_on}'"), "0\n");
+  }
+}
+
+}  // namespace
