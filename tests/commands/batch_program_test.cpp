@@ -88,6 +88,21 @@ TEST(BatchProgramTest, CtrlCStopsAFreeRunAndTheInputGoesOn) {
   EXPECT_EQ(out.back(), "0001H 1T 000001O 0000000000000001Q");
 }
 
+TEST(BatchProgramTest, ObjectFileLoadsBeforeTheStartupScriptRuns) {
+  TempFolder folder;
+  // LDA #$FF, BRA * at $200; reset vector $0200.
+  folder.WriteFile("prog.s19", "S00600004844521B\nS1070200A6FF20FE33\nS10503FE0200F7\nS9030000FC\n");
+  folder.WriteFile("startup.05k", "LISTOFF\nEVAL 5 ; five\n");
+  const ProgramRun run = RunZev(folder, "--batch '*' prog", "REG\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.out, ElementsAre(StartsWith("PC=XXXX"), "Loading - loaded.", StartsWith("PC=XXXX"),
+                                   "No MAP file loaded", StartsWith("PC=0200 A=XX"), "LISTOFF",
+                                   // The end is told as the last line is read.
+                                   "EVAL 5 ; five", "End of script file reached ",
+                                   "0005H 5T 000005O 0000000000000101Q",
+                                   StartsWith("PC=0200 A=XX X=XX SP=FF CCR=01000 IRQ=1 A6FF")));
+}
+
 TEST(BatchProgramTest, PortArgumentsAreChecked) {
   struct Case {
     const char* arguments;
