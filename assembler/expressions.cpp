@@ -28,9 +28,19 @@ constexpr Predefined kPredefined[] = {
 };
 constexpr int kPredefinedCount = static_cast<int>(std::size(kPredefined));
 
-int ComparePredefined(const FixedName& name, int row) {
-  return name.Compare(FixedName::From(kPredefined[row - 1].name));
+constexpr std::array<FixedName, kPredefinedCount> PaddedPredefinedNames() {
+  std::array<FixedName, kPredefinedCount> names{};
+  for (int i = 0; i < kPredefinedCount; ++i) {
+    const char* from = kPredefined[i].name;
+    int n = 0;
+    for (; from[n] != '\0'; ++n) names[i].text[n] = from[n];
+    for (; n < kNameChars; ++n) names[i].text[n] = ' ';
+  }
+  return names;
 }
+constexpr std::array<FixedName, kPredefinedCount> kPredefinedNames = PaddedPredefinedNames();
+
+int ComparePredefined(const FixedName& name, int row) { return name.Compare(kPredefinedNames[row - 1]); }
 
 int DigitValue(char c) {
   std::size_t at = kDigits.find(c);

@@ -2,6 +2,8 @@
 // Symbols, macro names, conditional variables and operation patterns are
 // 16-character texts padded with blanks, compared byte by byte.
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -20,9 +22,26 @@ struct FixedName {
     std::memset(name.text + n, ' ', kNameChars - n);
     return name;
   }
-  int Compare(const FixedName& other) const { return std::memcmp(text, other.text, kNameChars); }
-  bool operator==(const FixedName& other) const { return Compare(other) == 0; }
+  // Byte order comparison as two 8-byte words: this runs for every
+  // table search and symbol lookup.
+  int Compare(const FixedName& other) const {
+    for (int half = 0; half < 2; ++half) {
+      uint64_t a = Word(half), b = other.Word(half);
+      if (a != b) return a < b ? -1 : 1;
+    }
+    return 0;
+  }
+  bool operator==(const FixedName& other) const {
+    return Word(0) == other.Word(0) && Word(1) == other.Word(1);
+  }
   bool operator<(const FixedName& other) const { return Compare(other) < 0; }
+  // Half 0 or 1 of the text as a number whose order is the byte order.
+  uint64_t Word(int half) const {
+    uint64_t w;
+    std::memcpy(&w, text + 8 * half, 8);
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    return w;
+  }
   std::string_view Trimmed() const {  // without the padding
     std::size_t n = kNameChars;
     while (n > 0 && text[n - 1] == ' ') --n;
