@@ -17,7 +17,9 @@ struct ChildResult {
 };
 
 // Runs argv[0] (looked up on PATH when it has no '/') with argv, waits for
-// it and returns its result. The terminal is handed over for the run.
+// it and returns its result. The terminal is handed over for the run and
+// taken back after it; a caller that wants to write to the plain terminal
+// first (a banner before a shell) calls terminal.Suspend() itself before.
 ChildResult RunChildProgram(const std::vector<std::string>& argv,
                             TerminalHandOver& terminal);
 

@@ -129,6 +129,7 @@ void ShowFiles(Demo& demo) {
 }
 
 void RunShell(Demo& demo) {
+  demo.terminal.Suspend();
   std::printf("\r\n *** Type exit to return to the demo ***\r\n\r\n");
   std::fflush(stdout);
   plat::ChildResult result = plat::RunChildProgram({plat::ShellProgram()}, demo.terminal);
