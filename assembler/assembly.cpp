@@ -86,11 +86,9 @@ void Assembly::RefreshCounters() {
 }
 
 void Assembly::RunPass(int pass) {
-  pass_ = pass;
   location_ = kInitialLocation;
   evaluator_.base = 16;
   nextDecision_ = 0;
-  endOfSource_ = false;
   while (error_ == AsmError::kNone && AssembleLine(pass)) {
     if (error_ != AsmError::kNone) break;
     if (progress_.EscPressed()) Fail(AsmError::kAborted);
@@ -126,13 +124,10 @@ bool Assembly::AssembleLine(int pass) {
   s.reserveSkip = 0;
   s.byteCount = 0;
   InputStatus status;
-  if (!input_.NextLine(s.line, status)) {
-    endOfSource_ = true;
-    return false;
-  }
+  if (!input_.NextLine(s.line, status)) return false;
   if (input_.TotalLines() % kRefreshEvery == 0) RefreshCounters();
   s.startLocation = location_;
-  if (!FailStatus(status) || !Tokenise(pass)) return true;
+  if (!FailStatus(status) || !Tokenise()) return true;
   if (pass == 1 && s.fields.hasLabel && !DefineLabel()) return true;
   if (s.fields.hasOperation) {
     s.row = LookupOperation(s.pattern);
@@ -157,7 +152,7 @@ bool Assembly::AssembleLine(int pass) {
   return true;
 }
 
-bool Assembly::Tokenise(int) {
+bool Assembly::Tokenise() {
   LineState& s = state_;
   s.fields = input_.SplitLine(s.line);
   s.labelLength = s.fields.labelLength;

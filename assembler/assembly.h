@@ -44,8 +44,6 @@ class Assembly {
     uint16_t reserveSkip = 0;  // DS/RMB in pass 2
     uint16_t startLocation = 0;
     int byteCount = 0;
-    bool symbolRecord = false;  // map record as a symbol (file 0), value below
-    uint16_t symbolValue = 0;
   };
 
   bool OpenOutputs();
@@ -54,7 +52,7 @@ class Assembly {
   void Finish();
 
   bool AssembleLine(int pass);
-  bool Tokenise(int pass);
+  bool Tokenise();
   bool DefineLabel();
   bool RunPass1Action(const OperationEntry& row);
   bool RunPass2Action(const OperationEntry& row);
@@ -130,13 +128,11 @@ class Assembly {
   std::size_t nextDecision_ = 0;
   std::vector<uint8_t> bytes_;  // output of the current line
 
-  int pass_ = 1;
   uint16_t location_ = kInitialLocation;
   unsigned ramCounter_ = kRamStart;
   unsigned ramEnd_ = kRamEnd;
   uint16_t* currentSymbol_ = nullptr;
   long labelsDefined_ = 0;
-  bool endOfSource_ = false;
   LineState state_;
 
   AsmError error_ = AsmError::kNone;
