@@ -1,12 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "commands/disassembler.h"
+#include "commands/mnemonic_table.h"
 #include "session.h"
+#include "simcore/opcode_tables.h"
 
 namespace zev {
 namespace {
@@ -254,6 +259,117 @@ TEST_F(DasmCommandTest, DefaultListingWrapsAtTheTopOfMemory) {
   EXPECT_EQ(lines[0], "03FE        XX     uninitialized");
   EXPECT_EQ(lines[1], "03FF        XX     uninitialized");
   EXPECT_EQ(lines[2].substr(0, 12), "PORTA       ");
+}
+
+}  // namespace
+}  // namespace zev
+
+namespace zev {
+namespace {
+
+// Our text for an instruction in the independent HC08 assembler's syntax:
+// "0x" numbers, "*" for direct addresses, "#" for bit numbers.
+std::string InOracleSyntax(int opcode, const std::string& text) {
+  const auto blank = text.find(' ');
+  std::string mnemonic = text.substr(0, blank);
+  for (char& c : mnemonic) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (blank == std::string::npos) return mnemonic;
+  std::vector<std::string> parts;
+  std::string rest = text.substr(blank + 1);
+  for (std::size_t comma; (comma = rest.find(',')) != std::string::npos; rest.erase(0, comma + 1)) {
+    parts.push_back(rest.substr(0, comma));
+  }
+  parts.push_back(rest);
+  const auto hex = [](const std::string& digits) { return "0x" + digits; };
+  const bool extended = opcode >= 0xC0 && opcode < 0xD0;
+  std::string operands;
+  switch (kMnemonicTable[opcode].operandClass) {
+    case OperandClass::kNone:
+      operands = ",x";
+      break;
+    case OperandClass::kByte:
+      operands = opcode >= 0xA0 ? "#" + hex(parts[0].substr(1)) : hex(parts[0]) + ",x";
+      break;
+    case OperandClass::kRelative:
+      operands = hex(parts[0]);
+      break;
+    case OperandClass::kDirect:
+      operands = "*" + hex(parts[0]);
+      break;
+    case OperandClass::kAddress:
+      operands = (extended ? "" : "*") + hex(parts[0]);
+      break;
+    case OperandClass::kBitDirect:
+      operands = "#" + parts[0] + ",*" + hex(parts[1]);
+      break;
+    case OperandClass::kBitBranch:
+      operands = "#" + parts[0] + ",*" + hex(parts[1]) + "," + hex(parts[2]);
+      break;
+    case OperandClass::kIndexOffset:
+      operands = hex(parts[0]) + ",x";
+      break;
+    default:
+      break;
+  }
+  return mnemonic + " " + operands;
+}
+
+// The data bytes of an Intel HEX file by address.
+std::map<uint16_t, int> ReadIntelHex(const std::filesystem::path& file) {
+  std::map<uint16_t, int> bytes;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.size() < 11 || line[0] != ':' || line.substr(7, 2) != "00") continue;
+    const int count = std::stoi(line.substr(1, 2), nullptr, 16);
+    const int address = std::stoi(line.substr(3, 4), nullptr, 16);
+    for (int i = 0; i < count; ++i) {
+      bytes[static_cast<uint16_t>(address + i)] = std::stoi(line.substr(9 + 2 * i, 2), nullptr, 16);
+    }
+  }
+  return bytes;
+}
+
+// Every defined opcode disassembled, then assembled again by an assembler
+// written elsewhere: the mnemonic rows and operand texts must mean the same
+// bytes to it.
+TEST(DisassemblerOracle, EveryOpcodeReadsBackAsTheSameBytes) {
+  if (std::system("command -v sdas6808 >/dev/null 2>&1 && command -v sdld6808 >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "sdas6808/sdld6808 not installed";
+  }
+  testing::TempFolder folder;
+  Machine machine;
+  std::string source = " .area CODE (ABS)\n .org 0x240\n";
+  uint16_t address = 0x240;
+  std::map<uint16_t, int> expected;
+  std::map<uint16_t, std::string> lineAt;  // the source line of each byte
+  for (int opcode = 0; opcode < 256; ++opcode) {
+    if (!IsDefinedOpcode(opcode)) continue;
+    // Operands that keep each form: 16-bit values above $FF, near targets.
+    std::vector<CellValue> cells = {CellValue(opcode)};
+    if (LengthTable[opcode] == 2) cells.push_back(0x5A);
+    if (LengthTable[opcode] == 3) {
+      cells.push_back(opcode < 0x10 ? 0x80 : 0x12);
+      cells.push_back(opcode < 0x10 ? 0xF0 : 0x34);
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      machine.memory.cells[address + i] = cells[i];
+      expected[static_cast<uint16_t>(address + i)] = cells[i];
+    }
+    const std::string text = TrimRight(FormatInstruction({machine, nullptr}, address).substr(7));
+    const std::string line = InOracleSyntax(opcode, text);
+    for (std::size_t i = 0; i < cells.size(); ++i) lineAt[static_cast<uint16_t>(address + i)] = text + " = " + line;
+    source += " " + line + "\n";
+    address = static_cast<uint16_t>(address + cells.size());
+  }
+  folder.WriteFile("rows.asm", source);
+  const std::string command = "cd '" + folder.path().string() +
+                              "' && sdas6808 -o rows.asm >log 2>&1 && sdld6808 -n -i rows.ihx rows.rel >>log 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << folder.ReadFile("log") << source;
+  std::map<uint16_t, int> assembled = ReadIntelHex(folder.path() / "rows.ihx");
+  EXPECT_EQ(assembled.size(), expected.size());
+  for (const auto& [at, byte] : expected) {
+    EXPECT_EQ(assembled[at], byte) << lineAt[at];
+  }
 }
 
 }  // namespace
