@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/disassembler.h"
+#include "object_fixtures.h"
 #include "session.h"
 
 namespace zev {
@@ -77,6 +78,18 @@ TEST_F(RunCommandsTest, BrTogglesAndListsBreakpoints) {
 
   Type("BREAKA\nNOBR\n");
   EXPECT_THAT(Type("BR\n"), ElementsAre("breaka = XX  breakx = XX  breaksp = XX  ", ""));
+}
+
+TEST_F(RunCommandsTest, BreakpointsRememberTheirSourceLineAndShowNames) {
+  session.folder.WriteFile("prog.map", testing::ProgramMap());
+  Type("LOADMAP " + (session.folder.path() / "prog").string() + "\n");
+  Type("BR 202\nBR 201\nBR 204\nBR 200\n");
+  const BreakpointTable& table = m().Breakpoints;
+  EXPECT_EQ(table.Entry(0x202).marker, 1);  // module 1, line 3
+  EXPECT_EQ(table.Entry(0x202).line, 3);
+  EXPECT_EQ(table.Entry(0x201).marker, 'c');
+  EXPECT_EQ(table.Entry(0x201).line, 0);
+  EXPECT_THAT(Type("BR\n"), ElementsAre(StartsWith("breaka = "), "START 0201 0202 LOOP "));
 }
 
 TEST_F(RunCommandsTest, RegisterBreakpointFiresOnceThenShowsDisarmed) {
