@@ -34,8 +34,8 @@ class LineInput {
   virtual ~LineInput() = default;
   // One typed line without its line end; false when no more input will come.
   virtual bool ReadLine(std::string& line) = 0;
-  // One key for single-key prompts (upper-cased by the caller); 0 when no
-  // more input will come.
+  // One key for single-key prompts (upper-cased by the caller); 0 for an
+  // extended key or when no more input will come.
   virtual int ReadKey() = 0;
 };
 

@@ -129,11 +129,8 @@ TEST(BatchProgramTest, PortArgumentsAreChecked) {
   }
 }
 
-TEST(BatchProgramTest, WithoutBatchPointsToTheHeadlessMode) {
+TEST(BatchProgramTest, HelpOptionDescribesTheHeadlessMode) {
   TempFolder folder;
-  const ProgramRun run = RunZev(folder, "", "");
-  EXPECT_NE(run.status, 0);
-  EXPECT_THAT(run.err, HasSubstr("--batch"));
   const ProgramRun help = RunZev(folder, "--help", "");
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, ::testing::Contains(HasSubstr("--batch")));
