@@ -56,7 +56,10 @@ constexpr std::array<HelpTopic, 13> kTopics{{
      "colors.05k and eprom.per are read from the current folder, and\n"
      "startup.05k runs as a script when it exists. QUIT writes eprom.per.\n"
      "zev05k --batch reads command lines from standard input and writes the\n"
-     "DEBUG lines to standard output."},
+     "DEBUG lines to standard output.\n"
+     "--vcd FILE (before the other arguments or among them) records the port A\n"
+     "and B pins, DDRA, DDRB and the IRQ pin over simulated time as a Value\n"
+     "Change Dump for a waveform viewer such as GTKWave; one bus cycle is 500 ns."},
     {"PERSONALITY EPROM",
      "The 68HC705K1 has 64 bits of personality EPROM, read through PEBSR (bit\n"
      "select) and PECSR. F4 edits the simulated image; it is kept with the MOR\n"

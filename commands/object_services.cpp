@@ -1,5 +1,6 @@
 #include "commands/object_services.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zev {
@@ -75,6 +76,26 @@ bool StartVcd(SimContext& context, const std::filesystem::path& file) {
   if (Services(context).vcd.Start(file, context.machine)) return true;
   context.sink.WriteLine("Cannot create waveform file " + file.string());
   return false;
+}
+
+std::optional<std::string> TakeVcdOption(std::vector<std::string>& arguments, std::string& error) {
+  std::optional<std::string> file;
+  for (std::size_t i = 0; i < arguments.size();) {
+    const std::string& word = arguments[i];
+    if (word.rfind("--vcd=", 0) == 0) {
+      file = word.substr(6);
+      arguments.erase(arguments.begin() + static_cast<long>(i));
+    } else if (word == "--vcd") {
+      file = i + 1 < arguments.size() ? arguments[i + 1] : std::string();
+      arguments.erase(arguments.begin() + static_cast<long>(i),
+                      arguments.begin() + static_cast<long>(std::min(i + 2, arguments.size())));
+    } else {
+      ++i;
+      continue;
+    }
+    if (file->empty()) error = "zev05k: --vcd needs a file name";
+  }
+  return file;
 }
 
 }  // namespace zev

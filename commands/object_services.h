@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/capture_file.h"
 #include "commands/capture_printer.h"
@@ -81,5 +82,9 @@ void AfterCommand(SimContext& context);
 // `zev05k --vcd FILE`: starts the waveform dump; false with a message when
 // the file cannot be made.
 bool StartVcd(SimContext& context, const std::filesystem::path& file);
+
+// Takes "--vcd FILE" or "--vcd=FILE" out of the program arguments. An
+// option without a file name sets `error`.
+std::optional<std::string> TakeVcdOption(std::vector<std::string>& arguments, std::string& error);
 
 }  // namespace zev

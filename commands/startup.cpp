@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "commands/object_files.h"
 #include "commands/printer_ports.h"
 #include "simcore/machine.h"
 
@@ -73,6 +74,8 @@ std::optional<std::filesystem::path> FindObjectFile(const std::filesystem::path&
     const auto path = name.is_absolute() ? name : folder / name;
     if (IsRegularFile(path)) return path;
   }
+  // The workbench hands over "PROG.S19" for a file written as prog.s19.
+  if (typed.has_extension()) return FindFile((typed.is_absolute() ? typed : folder / typed).string());
   return std::nullopt;
 }
 

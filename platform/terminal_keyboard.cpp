@@ -98,7 +98,9 @@ bool TerminalKeyboard::WaitForKey(int timeoutMs) {
 Key TerminalKeyboard::ReadKey() {
   while (keys_.empty() && !hungUp_) {
     if (bytes_.empty()) {
-      Fill(-1);
+      // Wake now and then: a resize that lands just before the wait
+      // still gets its redraw soon.
+      Fill(kIdleWakeMs);
       Decode(false);
     } else {
       WaitForKey(static_cast<int>(kEscWaitMs));

@@ -20,6 +20,7 @@ class TerminalKeyboard final : public Keyboard {
   // KeyPressed asks the terminal at most this often; in between it answers
   // from what it already has, without a system call.
   static constexpr int64_t kQuietMs = 5;
+  static constexpr int kIdleWakeMs = 250;
 
   TerminalKeyboard(int fd, const KeyDecoderOptions& options, Clock& clock,
                    CursesDisplay& display, bool consoleShiftState);

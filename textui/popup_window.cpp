@@ -64,6 +64,10 @@ void PopupWindow::WriteChars(int row, int col, std::string_view text) {
 
 void PopupWindow::Clear() { screen_.FillRect(inner_, ' ', style_.fillAttr); }
 
+void PopupWindow::SetCursor(int row, int col) {
+  screen_.SetCursor(inner_.top + row - 1, inner_.left + col - 1);
+}
+
 void PopupWindow::MakeCurrent() { screen_.SetWindow(inner_); }
 
 }  // namespace tui

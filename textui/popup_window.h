@@ -39,6 +39,8 @@ class PopupWindow {
   void Write(int row, int col, std::string_view text, uint8_t attr);
   void WriteChars(int row, int col, std::string_view text);
   void Clear();
+  // Puts the screen's cursor at a position of the inside.
+  void SetCursor(int row, int col);
   void SetHeader(std::string_view header);
   // Makes the inside the screen's current window (window-relative writes).
   void MakeCurrent();

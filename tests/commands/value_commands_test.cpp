@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Values, CcrTest,
 TEST_F(ValueCommandsTest, RegisterCommandsWriteTheirAddresses) {
   const std::map<std::string, uint16_t> registers = {
       {"PORTA", 0x00}, {"PRTB", 0x01}, {"DDRA", 0x04}, {"DDRB", 0x05},
-      {"PDRA", 0x10},  {"PDRB", 0x11}, {"MOR", 0x17},  {"EPCR", 0x18}};
+      {"PDRA", 0x10},  {"PDRB", 0x11}, {"MOR", 0x17},  {"EPCR", 0x18}, {"TIMER", 0x09}};
   for (const auto& [name, address] : registers) {
     Type(name + " 101\n");
     EXPECT_EQ(Cell(address) & 0xFF, 0x01) << name;

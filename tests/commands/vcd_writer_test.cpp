@@ -3,8 +3,10 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "commands/object_services.h"
 #include "commands/vcd_writer.h"
 #include "simcore/machine.h"
 #include "tests/sourcedebug/map_bytes.h"
@@ -137,6 +139,59 @@ TEST(VcdWriter, UnwritableFileIsRefused) {
   EXPECT_FALSE(recorder.Start(dir.path() / "no" / "such" / "x.vcd", machine));
   EXPECT_FALSE(recorder.On());
   recorder.Advance(machine, 5);  // harmless when off
+}
+
+TEST(VcdOption, TakenOutOfTheArguments) {
+  struct Case {
+    std::vector<std::string> in;
+    std::optional<std::string> file;
+    std::vector<std::string> rest;
+    bool error;
+  };
+  const Case cases[] = {
+      {{"*", "prog"}, std::nullopt, {"*", "prog"}, false},
+      {{"--vcd", "w.vcd", "prog"}, "w.vcd", {"prog"}, false},
+      {{"prog", "--vcd=w.vcd"}, "w.vcd", {"prog"}, false},
+      {{"prog", "--vcd"}, "", {"prog"}, true},
+      {{"--vcd="}, "", {}, true},
+  };
+  for (const Case& c : cases) {
+    auto arguments = c.in;
+    std::string error;
+    EXPECT_EQ(TakeVcdOption(arguments, error), c.file);
+    EXPECT_EQ(arguments, c.rest);
+    EXPECT_EQ(!error.empty(), c.error);
+  }
+}
+
+// The program itself: a program that follows PA0 on PB0, driven by INPUTA
+// between runs, read back from the file zev05k --vcd wrote.
+TEST(VcdOption, ProgramWritesTheWaveformOfARun) {
+  testing::TempDir dir;
+  // DDRB := 1 / WAITHI BRCLR 0,PORTA,WAITHI / BSET 0,PORTB /
+  // WAITLO BRSET 0,PORTA,WAITLO / BCLR 0,PORTB / BRA WAITHI
+  dir.Write("follow.s19",
+            "S1130200A601B7050100FD10010000FD110120F455\r\n"
+            "S10503FE0200F7\r\n");
+  dir.Write("in.txt", "LISTOFF\nST 2\nST 3\nINPUTA 1\nST 2\nST 3\nINPUTA 0\nST 2\n");
+  const std::string command = "cd '" + dir.path().string() + "' && env -u ZEV05K_LPT1 '" KIT_BINARY_DIR
+                              "/bin/zev05k' --batch --vcd pins.vcd follow <in.txt >out.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const Dump dump = ReadDump(dir.path() / "pins.vcd");
+  // LDA #1 (2) STA DDRB (4): PB0 an output from cycle 6, still low.
+  EXPECT_EQ(LevelsAt(dump, 0)["ddrb"], "00");
+  EXPECT_EQ(LevelsAt(dump, 6 * 500)["ddrb"], "01");
+  EXPECT_EQ(LevelsAt(dump, 6 * 500)["portb"], "00");
+  // Three polls of 5 cycles with PA0 low: 21 cycles. INPUTA 1 at 21.
+  EXPECT_EQ(LevelsAt(dump, 21 * 500 - 1)["porta"], "00000000");
+  EXPECT_EQ(LevelsAt(dump, 21 * 500)["porta"], "00000001");
+  // BRCLR falls through (26), BSET sets PB0 (31).
+  EXPECT_EQ(LevelsAt(dump, 31 * 500 - 1)["portb"], "00");
+  EXPECT_EQ(LevelsAt(dump, 31 * 500)["portb"], "01");
+  // Three polls with PA0 high (46), INPUTA 0, BRSET falls through, BCLR (56).
+  EXPECT_EQ(LevelsAt(dump, 46 * 500)["porta"], "00000000");
+  EXPECT_EQ(LevelsAt(dump, 56 * 500 - 1)["portb"], "01");
+  EXPECT_EQ(LevelsAt(dump, 56 * 500)["portb"], "00");
 }
 
 }  // namespace

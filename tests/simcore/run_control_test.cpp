@@ -216,6 +216,34 @@ TEST_F(RunControlTest, DisplayIsFrozenOnlyDuringFreeRuns) {
   EXPECT_FALSE(m.DisplayFrozen);
 }
 
+// What a script wait sees when it ends a run: which kind of run to resume.
+class MarkerWatch : public WaitClock {
+ public:
+  explicit MarkerWatch(const RunMarkers& markers) : markers_(markers) {}
+  void WaitCountdown(std::uint32_t) override { seen.push_back({markers_.freeRun, markers_.runUntil}); }
+  std::vector<std::pair<bool, bool>> seen;
+
+ private:
+  const RunMarkers& markers_;
+};
+
+TEST_F(RunControlTest, RunMarkersTellGoFromGoTilWhileTheyRun) {
+  LoadCountingLoop();
+  MarkerWatch watch(markers);
+  m.hooks.wait = &watch;
+  m.Breakpoints.Set(0x203, 'c', 0);
+  FreeRun(m, markers, std::nullopt);
+  EXPECT_THAT(watch.seen, Each(std::pair(true, false)));
+  watch.seen.clear();
+  RunUntil(m, markers, 0x300);
+  EXPECT_THAT(watch.seen, Each(std::pair(false, true)));
+  EXPECT_EQ(markers.target, 0x300);
+  watch.seen.clear();
+  StepCount(m, 2);
+  EXPECT_THAT(watch.seen, ElementsAre(std::pair(false, false), std::pair(false, false)));
+  EXPECT_FALSE(markers.freeRun || markers.runUntil);
+}
+
 TEST_F(RunControlTest, GoTilStopsSilentlyAtItsTarget) {
   LoadCountingLoop();
   RunUntil(m, markers, 0x203);

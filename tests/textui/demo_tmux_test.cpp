@@ -42,6 +42,7 @@ class DemoInTmux : public ::testing::Test {
     // The wrapper runs the demo under its own pid, then reports how it ended
     // and the terminal modes it left behind.
     std::ofstream(dir_ / "run.sh")
+        << "printf '\\033[H\\033[2J'\n"  // a clean pane for each run
         << "ulimit -c 0\n"
         << "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh '" << (dir_ / "pid").string() << "' '"
         << demo_ << "'\n"
@@ -74,6 +75,19 @@ class DemoInTmux : public ::testing::Test {
     return false;
   }
 
+  // The demo has taken the terminal: the pane is on its alternate screen
+  // and shows the demo's frame.
+  bool WaitForFullScreen() {
+    for (int i = 0; i < 100; ++i) {
+      if (Tmux("display -p -t demo '#{alternate_on}'") == "1\n" &&
+          Screen().find("Kit demo") != std::string::npos) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
   pid_t DemoPid() {
     std::ifstream in(dir_ / "pid");
     pid_t pid = 0;
@@ -88,7 +102,7 @@ class DemoInTmux : public ::testing::Test {
 };
 
 TEST_F(DemoInTmux, KeysReachTheProgramAndTheScreenReadsBack) {
-  ASSERT_TRUE(WaitFor("Kit demo")) << Screen();
+  ASSERT_TRUE(WaitForFullScreen()) << Screen();
   std::string screen = Screen();
   EXPECT_NE(screen.find("\xe2\x95\x94"), std::string::npos) << "double frame corner";
   EXPECT_NE(screen.find("\xe2\x96\x91"), std::string::npos) << "shade background";
@@ -117,6 +131,14 @@ TEST_F(DemoInTmux, KeysReachTheProgramAndTheScreenReadsBack) {
   Send("End Enter");
   EXPECT_TRUE(WaitFor("Picked Entry 40")) << Screen();
 
+  // A terminal that shrinks below 80 x 25 gets a message, then the screen
+  // comes back whole when it grows again.
+  Tmux("resize-window -t demo -x 60 -y 20");
+  EXPECT_TRUE(WaitFor("80 x 25 needed, 60 x 20 now.")) << Screen();
+  Tmux("resize-window -t demo -x 80 -y 25");
+  EXPECT_TRUE(WaitFor("Kit demo")) << Screen();
+  EXPECT_TRUE(WaitFor("Picked Entry 40")) << Screen();
+
   Send("M-x");
   ASSERT_TRUE(WaitFor("<modes")) << Screen();
   screen = Screen();
@@ -130,10 +152,15 @@ TEST_F(DemoInTmux, ASignalOrACrashStillRestoresTheTerminal) {
     const char* exit;
   };
   for (const SignalCase& c : {SignalCase{SIGTERM, "exit=143"}, SignalCase{SIGSEGV, "exit=139"}}) {
+    fs::remove(dir_ / "pid");
     Tmux("respawn-pane -k -t demo 'sh " + (dir_ / "run.sh").string() + "'");
-    ASSERT_TRUE(WaitFor("Kit demo")) << Screen();
-    pid_t pid = DemoPid();
+    pid_t pid = 0;
+    for (int i = 0; i < 100 && pid <= 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      pid = DemoPid();
+    }
     ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForFullScreen()) << Screen();
     ASSERT_EQ(kill(pid, c.sig), 0);
     ASSERT_TRUE(WaitFor("<modes")) << Screen();
     std::string screen = Screen();

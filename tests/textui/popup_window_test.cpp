@@ -59,6 +59,9 @@ TEST_F(PopupWindowTest, MakeCurrentSetsTheScreenWindowUntilClosed) {
   PopupWindow window(screen, plat::Rect{10, 5, 20, 9}, "");
   window.MakeCurrent();
   EXPECT_EQ(screen.Window(), (plat::Rect{11, 6, 19, 8}));
+  window.SetCursor(2, 7);
+  EXPECT_EQ(screen.Cursor().row, 7);
+  EXPECT_EQ(screen.Cursor().col, 17);
   window.Close();
   EXPECT_EQ(screen.Window(), (plat::Rect{2, 20, 79, 24}));
 }
