@@ -101,6 +101,60 @@ std::optional<Base> LetterBase(char final) {
   return std::nullopt;
 }
 
+struct CsiParams {
+  bool complete = false;
+  bool marked = false;  // private markers such as '<' or '?': reports, not keys
+  int values[4] = {0, 0, 0, 0};
+  int count = 0;
+  char final = 0;
+  std::size_t length = 0;  // of the whole sequence
+};
+
+// Reads "params final" from start (the index after ESC [).
+CsiParams ParseCsi(std::string_view bytes, std::size_t start) {
+  CsiParams csi;
+  bool digits = false;
+  std::size_t i = start;
+  for (; i < bytes.size(); ++i) {
+    uint8_t c = static_cast<uint8_t>(bytes[i]);
+    if (c >= '0' && c <= '9') {
+      if (csi.count < 4) csi.values[csi.count] = csi.values[csi.count] * 10 + (c - '0');
+      digits = true;
+    } else if (c == ';') {
+      ++csi.count;
+      digits = false;
+    } else if (c >= 0x20 && c <= 0x3F) {
+      csi.marked = true;
+    } else {
+      break;
+    }
+  }
+  if (i >= bytes.size()) return csi;
+  if (digits || csi.count > 0) ++csi.count;
+  csi.complete = true;
+  csi.final = bytes[i];
+  csi.length = i + 1;
+  return csi;
+}
+
+// ESC [ n ~ and its rxvt forms: ^ adds Ctrl, $ Shift, @ both.
+DecodeResult TildeKey(const CsiParams& csi, int mods, const KeyDecoderOptions& options) {
+  if (csi.final == '^') mods |= kCtrl;
+  if (csi.final == '$') mods |= kShift;
+  if (csi.final == '@') mods |= kCtrl | kShift;
+  for (const TildeNumber& entry : kTildeKeys) {
+    if (entry.number != csi.values[0]) continue;
+    Base base = entry.base;
+    int implied = entry.mods;
+    if (options.linuxConsole && (base == kF11 || base == kF12)) {
+      base = base == kF11 ? kF1 : kF2;  // Shift-F1/F2 on the console
+      implied = kShift;
+    }
+    return KeyOf(FormOf(base, mods | implied), csi.length);
+  }
+  return Ignored(csi.length);
+}
+
 // A CSI sequence: ESC [ params final. start is the index after "ESC [".
 DecodeResult DecodeCsi(std::string_view bytes, std::size_t start,
                        const KeyDecoderOptions& options) {
@@ -111,57 +165,24 @@ DecodeResult DecodeCsi(std::string_view bytes, std::size_t start,
     if (c >= 'A' && c <= 'E') return KeyOf(keys::F(c - 'A' + 1), start + 2);
     return Ignored(start + 2);
   }
-  int params[4] = {0, 0, 0, 0};
-  int count = 0;
-  bool digits = false;
-  bool marked = false;
-  std::size_t i = start;
-  for (; i < bytes.size(); ++i) {
-    uint8_t c = static_cast<uint8_t>(bytes[i]);
-    if (c >= '0' && c <= '9') {
-      if (count < 4) params[count] = params[count] * 10 + (c - '0');
-      digits = true;
-    } else if (c == ';') {
-      ++count;
-      digits = false;
-    } else if (c >= 0x20 && c <= 0x3F) {
-      marked = true;  // private markers such as '<' or '?': reports, not keys
-    } else {
-      break;
-    }
-  }
-  if (i >= bytes.size()) return Incomplete();
-  if (digits || count > 0) ++count;
-  char final = bytes[i];
-  std::size_t length = i + 1;
-  if (marked) return Ignored(length);
-  int mods = count >= 2 && params[1] > 0 ? params[1] - 1 : 0;
-  if (final >= 'a' && final <= 'd' && count == 0) {
+  CsiParams csi = ParseCsi(bytes, start);
+  if (!csi.complete) return Incomplete();
+  if (csi.marked) return Ignored(csi.length);
+  int mods = csi.count >= 2 && csi.values[1] > 0 ? csi.values[1] - 1 : 0;
+  char final = csi.final;
+  if (final >= 'a' && final <= 'd' && csi.count == 0) {
     // rxvt's Shift-arrows: the PC has no Shift form of them.
     static constexpr Base kArrows[] = {kUp, kDown, kRight, kLeft};
-    return KeyOf(FormOf(kArrows[final - 'a'], 0), length);
+    return KeyOf(FormOf(kArrows[final - 'a'], 0), csi.length);
   }
   if (final == '~' || final == '^' || final == '$' || final == '@') {
-    if (final == '^') mods |= kCtrl;
-    if (final == '$') mods |= kShift;
-    if (final == '@') mods |= kCtrl | kShift;
-    for (const TildeNumber& entry : kTildeKeys) {
-      if (entry.number != params[0]) continue;
-      Base base = entry.base;
-      int implied = entry.mods;
-      if (options.linuxConsole && (base == kF11 || base == kF12)) {
-        base = base == kF11 ? kF1 : kF2;  // Shift-F1/F2 on the console
-        implied = kShift;
-      }
-      return KeyOf(FormOf(base, mods | implied), length);
-    }
-    return Ignored(length);
+    return TildeKey(csi, mods, options);
   }
   if (std::optional<Base> base = LetterBase(final)) {
-    if (*base == kShiftTabBase) return KeyOf(keys::kShiftTab, length);
-    return KeyOf(FormOf(*base, mods), length);
+    if (*base == kShiftTabBase) return KeyOf(keys::kShiftTab, csi.length);
+    return KeyOf(FormOf(*base, mods), csi.length);
   }
-  return Ignored(length);
+  return Ignored(csi.length);
 }
 
 // An SS3 sequence: ESC O [modifier digits] final.

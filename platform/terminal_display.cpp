@@ -69,16 +69,20 @@ void CursesDisplay::SetupColours() {
   start_color();
   brightColours_ = COLORS >= 16;
   // Eight backgrounds times sixteen foregrounds when the terminal has the
-  // pairs; else eight foregrounds with bold for the bright half.
+  // pairs; else eight foregrounds with bold for the bright half. Pair 0 is
+  // the terminal's own and cannot be set, so black on black, which shows
+  // nothing anyway, goes without a pair of its own.
   pairsPerBackground_ = (brightColours_ && COLOR_PAIRS > 128) ? 16 : 8;
-  if (COLOR_PAIRS <= 8 * pairsPerBackground_) {
+  if (COLOR_PAIRS < 8 * pairsPerBackground_) {
     colour_ = false;
     return;
   }
   for (int bg = 0; bg < 8; ++bg) {
     for (int fg = 0; fg < pairsPerBackground_; ++fg) {
+      int pair = bg * pairsPerBackground_ + fg;
+      if (pair == 0) continue;
       short fore = static_cast<short>(kCursesColour[fg & 7] + (fg >= 8 ? 8 : 0));
-      init_pair(static_cast<short>(1 + bg * pairsPerBackground_ + fg), fore, kCursesColour[bg]);
+      init_pair(static_cast<short>(pair), fore, kCursesColour[bg]);
     }
   }
 }
@@ -106,7 +110,11 @@ void CursesDisplay::DrawCell(int row, int col, Cell cell) {
       look |= A_BOLD;
       fg &= 7;
     }
-    pair = static_cast<short>(1 + bg * pairsPerBackground_ + fg);
+    if (fg == 0 && bg == 0) {
+      ch = ' ';  // black on black: a blank on black (white on black's pair)
+      fg = 7;
+    }
+    pair = static_cast<short>(bg * pairsPerBackground_ + fg);
   } else if ((attr & 0x7F) == 0x70) {
     look |= A_REVERSE;
   } else if ((attr & 0x7F) == 0x0F) {
