@@ -97,10 +97,13 @@ const std::string& ModuleTable::Name(int number) const {
 MapLoadResult DebugMap::LoadMap(const std::filesystem::path& file) {
   if (loaded_) ClearMap();
   MapLoadResult result;
-  std::ifstream in(file, std::ios::binary);
+  // Only a plain file: opening a pipe or a device could wait for ever.
   std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return result;
   const auto size = std::filesystem::file_size(file, ec);
-  if (!in || ec || size <= kMapMagic.size() + 1) return result;
+  if (ec || size <= kMapMagic.size() + 1) return result;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return result;
 
   MapByteReader reader(in);
   for (char expected : kMapMagic) {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include <sys/stat.h>
+
 #include "sourcedebug/debug_map.h"
 #include "tests/sourcedebug/map_bytes.h"
 
@@ -194,6 +196,11 @@ TEST(MapLoader, MissingFileIsInvalidAndClearMapForgetsEverything) {
   EXPECT_EQ(map.NameForAddress(0x205), "0205");
   EXPECT_EQ(map.NameForAddress(0x300), "TEMP            ");  // temporary symbols stay
   EXPECT_EQ(map.LoadMap(dir.path() / "none.map").status, MapLoadStatus::Invalid);
+  EXPECT_EQ(map.LoadMap(dir.path()).status, MapLoadStatus::Invalid);
+  // A pipe with nobody writing: refused at once, not waited on.
+  const auto fifo = dir.path() / "pipe.map";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(map.LoadMap(fifo).status, MapLoadStatus::Invalid);
   EXPECT_EQ(InvalidMapMessage("x.map"), "Invalid map file : x.map");
 }
 
