@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,21 @@ TEST_F(DemoInTmux, KeysReachTheProgramAndTheScreenReadsBack) {
   std::string screen = Screen();
   EXPECT_NE(screen.find("\xe2\x95\x94"), std::string::npos) << "double frame corner";
   EXPECT_NE(screen.find("\xe2\x96\x91"), std::string::npos) << "shade background";
+
+  // The sixteen PC colours in PC order reach the terminal as its ANSI
+  // colours (the PC counts blue as 1, ANSI red).
+  std::string colours;
+  std::string row8 = Tmux("capture-pane -e -p -t demo -S 7 -E 7");
+  for (std::size_t at = row8.find("\x1b["); at != std::string::npos; at = row8.find("\x1b[", at + 1)) {
+    std::size_t end = row8.find('m', at);
+    std::string params = row8.substr(at + 2, end - at - 2) + ";";
+    for (std::size_t p = 0, q; (q = params.find(';', p)) != std::string::npos; p = q + 1) {
+      int code = std::atoi(params.substr(p, q - p).c_str());
+      if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) colours += std::to_string(code) + " ";
+    }
+  }
+  EXPECT_NE(colours.find("30 34 32 36 31 35 33 37 90 94 92 96 91 95 93 97"), std::string::npos)
+      << colours;
 
   struct KeyCase {
     const char* tmuxKey;
