@@ -24,31 +24,63 @@ void PrintRegisterLine(Machine& machine);
 // What a read of the port would show, without asking the pod.
 CellValue PortLevel(const Machine& machine, int port);
 
+bool RequireASlow(Machine& machine);
+
+// RequireA / RequireX with the defined case inline.
+inline bool NeedA(Machine& machine) {
+  if (IsDefined(machine.A)) [[likely]] return true;
+  return RequireASlow(machine);
+}
+bool RequireXSlow(Machine& machine);
+inline bool NeedX(Machine& machine) {
+  if (IsDefined(machine.X)) [[likely]] return true;
+  return RequireXSlow(machine);
+}
+
 constexpr bool InRam(std::uint32_t address) { return address - 0xE0u < 0x20u; }
 
 inline bool Readable(Machine& machine, std::uint32_t address) {
-  if (address >= 0x12 && address < kMemorySize && IsDefined(machine.memory.cells[address])) return true;
+  if (address >= 0x12 && address < kMemorySize && IsDefined(machine.memory.cells[address])) [[likely]] return true;
   return CheckReadableSlow(machine, address);
 }
 
 inline CellValue Read(Machine& machine, std::uint32_t address) {
-  if (address >= 0x12 && address < kMemorySize) return machine.memory.cells[address];
+  if (address >= 0x12 && address < kMemorySize) [[likely]] return machine.memory.cells[address];
   return ReadRegister(machine, address);
 }
 
 inline bool Writable(Machine& machine, std::uint32_t address) {
-  return InRam(address) || CheckWritableSlow(machine, address);
+  if (InRam(address)) [[likely]] return true;
+  return CheckWritableSlow(machine, address);
 }
 
 // An instruction's write; RAM needs no register rule and no pod.
 inline void Store(Machine& machine, std::uint32_t address, CellValue value) {
-  if (!InRam(address)) {
+  if (!InRam(address)) [[unlikely]] {
     StoreSlow(machine, address, value);
     return;
   }
   machine.memory.cells[address] = value;
-  if (!machine.DisplayFrozen) machine.hooks.screen->RefreshMemoryCell(static_cast<std::uint16_t>(address), value);
-  if (machine.Breakpoints.BreakpointAt(address)) WatchHit(machine, address, false);
+  if (!machine.DisplayFrozen) [[unlikely]] machine.hooks.screen->RefreshMemoryCell(static_cast<std::uint16_t>(address), value);
+  if (machine.Breakpoints.BreakpointAt(address)) [[unlikely]] WatchHit(machine, address, false);
+}
+
+// The interrupt an instruction boundary would take (PendingInterrupt).
+inline Interrupt PendingRequest(const Machine& machine) {
+  if (machine.I) return Interrupt::None;
+  const CellValue tcsr = machine.memory.cells[kTcsr];
+  if ((tcsr & 0xA0) == 0xA0 || (tcsr & 0x50) == 0x50) return Interrupt::Timer;  // the timer wins
+  const CellValue icsr = machine.memory.cells[kIcsr];
+  if ((icsr & 0x80) == 0) return Interrupt::None;
+  if (icsr & 0x08) return Interrupt::External;
+  const CellValue mor = machine.memory.cells[kMor];
+  if ((mor & kMorLevel) == 0) return Interrupt::None;
+  if (machine.IrqPin == 0) return Interrupt::External;
+  if ((mor & kMorPirq) == 0) return Interrupt::None;
+  // Port A bits 0..3 act as further level inputs: the pins, outputs or not.
+  const CellValue ddr = machine.memory.cells[kDdrA];
+  const unsigned pins = ((machine.INPUTA & ~ddr) | (machine.memory.cells[kPortA] & ddr)) & 0x0F;
+  return pins != 0 ? Interrupt::External : Interrupt::None;
 }
 
 }  // namespace zev::core

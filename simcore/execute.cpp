@@ -21,7 +21,7 @@ constexpr std::size_t kRegisterLineWidth = 77;
 bool InRamOrEprom(std::uint32_t address) { return core::InRam(address) || (address >= 0x200 && address < kMemorySize); }
 
 // Step 3 of a step: each instruction byte must be defined; all are checked.
-void CheckInstructionByte(Machine& machine, CellValue cell, std::uint32_t address) {
+[[gnu::noinline]] void CheckInstructionByte(Machine& machine, CellValue cell, std::uint32_t address) {
   if (IsDefined(cell)) return;
   machine.ErrorLocation = static_cast<std::uint16_t>(address);
   ReportSimError(machine, kLocationPrefix);
@@ -30,24 +30,25 @@ void CheckInstructionByte(Machine& machine, CellValue cell, std::uint32_t addres
 }
 
 // A and X defined and the vector readable, or message 36 after the failed
-// check's own message.
-void EnterInterrupt(Machine& machine, Interrupt which) {
+// check's own message. Returns the extra cycles of the entry.
+[[gnu::noinline]] std::uint32_t EnterInterrupt(Machine& machine, Interrupt which) {
   const std::uint16_t vector = which == Interrupt::Timer ? kTimerVector : kIrqVector;
   const bool ready = RequireA(machine) && RequireX(machine) && core::Readable(machine, vector) &&
                      core::Readable(machine, vector + 1);
   if (!ready) {
     ReportSimError(machine, 36);
-    return;
+    return 0;
   }
   if (which == Interrupt::External) PokeCell(machine, kIcsr, machine.memory.cells[kIcsr] & 0x82);
   StackInterruptFrame(machine);
-  machine.decoded.nextPc = static_cast<std::uint16_t>(machine.memory.cells[vector] * 256 + machine.memory.cells[vector + 1]);
   machine.decoded.extraCycles = 10;
+  machine.decoded.nextPc = static_cast<std::uint16_t>(machine.memory.cells[vector] * 256 + machine.memory.cells[vector + 1]);
   TickTimer(machine, 10);
+  return 10;
 }
 
 void CheckRegisterBreakpoint(Machine& machine, RegisterBreakpoint& breakpoint, CellValue reg, int message) {
-  if (!breakpoint.armed || breakpoint.value != reg) return;
+  if (!breakpoint.armed || breakpoint.value != reg) [[likely]] return;
   ReportSimError(machine, message);
   machine.HaltRequested = true;
   breakpoint.armed = false;
@@ -56,7 +57,7 @@ void CheckRegisterBreakpoint(Machine& machine, RegisterBreakpoint& breakpoint, C
 // Polled only every PollInterval steps, so a free run makes no call to the
 // outside per instruction.
 bool PollDue(Machine& machine) {
-  if (machine.PollCountdown > 1) {
+  if (machine.PollCountdown > 1) [[likely]] {
     --machine.PollCountdown;
     return false;
   }
@@ -64,7 +65,7 @@ bool PollDue(Machine& machine) {
   return true;
 }
 
-void ServicePod(Machine& machine) {
+[[gnu::noinline]] void ServicePod(Machine& machine) {
   PodLink& pod = *machine.hooks.pod;
   if (!pod.Attention()) return;
   pod.ExchangeStatus();
@@ -76,26 +77,43 @@ void ServicePod(Machine& machine) {
   }
 }
 
+// TickTimer with the common case inline: the counter moves without
+// overflowing and nothing shows or watches the timer registers.
+inline void Tick(Machine& machine, std::uint32_t cycles) {
+  CellValue& timer = machine.memory.cells[kTimer];
+  const std::uint32_t remainder = machine.Prescaler + cycles;
+  const std::uint32_t counted = timer + (remainder >> 2);
+  constexpr std::uint64_t kTimerRegisters = (1u << kTcsr) | (1u << kTimer);
+  const bool quiet = machine.DisplayFrozen && (machine.memory.cells[kTcsr] & 0x0C) == 0 &&
+                     !machine.Breakpoints.AnyInFirst64(kTimerRegisters);
+  if (counted > 0xFF || !quiet) [[unlikely]] {
+    TickTimer(machine, cycles);
+    return;
+  }
+  timer = static_cast<CellValue>(counted);
+  machine.Prescaler = static_cast<std::uint8_t>(remainder & 3);
+}
+
 // Steps 8.1 to 8.7; false when the chip was reset and the step ends.
 bool FinishInstruction(Machine& machine, unsigned opcode) {
   DecodedInstruction& decoded = machine.decoded;
   const std::uint32_t cycles = CycleTable[opcode];
-  TickTimer(machine, cycles);
-  decoded.extraCycles = 0;
-  if (!machine.CopResetPending) {
-    const Interrupt pending = PendingInterrupt(machine);
-    if (pending != Interrupt::None) EnterInterrupt(machine, pending);
+  Tick(machine, cycles);
+  std::uint32_t extra = 0;
+  if (!machine.I && !machine.CopResetPending) {
+    const Interrupt pending = core::PendingRequest(machine);
+    if (pending != Interrupt::None) [[unlikely]] extra = EnterInterrupt(machine, pending);
   }
-  if (machine.CopResetPending) {  // the watchdog expired in this step
+  if (machine.CopResetPending) [[unlikely]] {  // the watchdog expired in this step
     ResetChip(machine);
     machine.HaltRequested = true;
     return false;
   }
-  const std::uint32_t total = cycles + decoded.extraCycles;
+  const std::uint32_t total = cycles + extra;
   machine.CycleCounter += total;
-  if (!machine.DisplayFrozen) machine.hooks.screen->ShowCycles();
-  machine.hooks.wait->WaitCountdown(total);
-  if (!InRamOrEprom(decoded.nextPc)) {
+  if (!machine.DisplayFrozen) [[unlikely]] machine.hooks.screen->ShowCycles();
+  if (machine.WaitClockArmed) [[unlikely]] machine.hooks.wait->WaitCountdown(total);
+  if (!InRamOrEprom(decoded.nextPc)) [[unlikely]] {
     machine.ErrorLocation = machine.PC;
     decoded.nextPc = machine.PC;
     ReportSimError(machine, kLocationPrefix);
@@ -106,7 +124,7 @@ bool FinishInstruction(Machine& machine, unsigned opcode) {
   }
   if (machine.AdvancePc) {
     machine.PC = decoded.nextPc;
-    if (!machine.DisplayFrozen) machine.hooks.screen->RefreshPc();
+    if (!machine.DisplayFrozen) [[unlikely]] machine.hooks.screen->RefreshPc();
   }
   return true;
 }
@@ -115,13 +133,14 @@ bool FinishInstruction(Machine& machine, unsigned opcode) {
 
 namespace core {
 
-void Decode(Machine& machine) {
+[[gnu::always_inline]] inline void DecodeInline(Machine& machine) {
   DecodedInstruction& decoded = machine.decoded;
   const std::uint16_t pc = machine.PC;
-  decoded.opcode = PeekCell(machine, pc);
+  decoded.opcode = pc < kMemorySize ? machine.memory.cells[pc] : kCellUU;
   std::uint16_t next = (pc + 1) & 0x3FF;
   decoded.operand1 = 0;
   decoded.operand2 = 0;
+  decoded.extraCycles = 0;
   const unsigned length = LengthTable[decoded.opcode];
   if (length >= 2) {
     decoded.operand1 = machine.memory.cells[next];
@@ -133,6 +152,24 @@ void Decode(Machine& machine) {
   }
   decoded.nextPc = next;
 }
+
+bool RequireASlow(Machine& machine) {
+  if (IsDefined(machine.A)) return true;
+  ReportSimError(machine, 18);
+  machine.HaltRequested = true;
+  return false;
+}
+
+bool RequireXSlow(Machine& machine) {
+  if (IsDefined(machine.X)) return true;
+  ReportSimError(machine, 27);
+  machine.HaltRequested = true;
+  return false;
+}
+
+
+
+void Decode(Machine& machine) { DecodeInline(machine); }
 
 void PrintRegisterLine(Machine& machine) {
   const std::string line = RegisterLine(machine);
@@ -155,24 +192,19 @@ std::string RegisterLine(const Machine& machine) {
   return line;
 }
 
-void DecodeAtPc(Machine& machine) {
-  core::Decode(machine);
-  if (machine.ListingOn || machine.HaltRequested) core::PrintRegisterLine(machine);
+namespace {
+
+[[gnu::always_inline]] inline void DecodeAndList(Machine& machine) {
+  core::DecodeInline(machine);
+  if (machine.ListingOn || machine.HaltRequested) [[unlikely]] core::PrintRegisterLine(machine);
 }
 
-bool RequireA(Machine& machine) {
-  if (IsDefined(machine.A)) return true;
-  ReportSimError(machine, 18);
-  machine.HaltRequested = true;
-  return false;
-}
+}  // namespace
 
-bool RequireX(Machine& machine) {
-  if (IsDefined(machine.X)) return true;
-  ReportSimError(machine, 27);
-  machine.HaltRequested = true;
-  return false;
-}
+void DecodeAtPc(Machine& machine) { DecodeAndList(machine); }
+
+bool RequireA(Machine& machine) { return core::NeedA(machine); }
+bool RequireX(Machine& machine) { return core::NeedX(machine); }
 
 void StackInterruptFrame(Machine& machine) {
   const std::uint16_t next = machine.decoded.nextPc;
@@ -197,46 +229,48 @@ void RecordTrace(Machine& machine, std::uint16_t pc) {
 }
 
 void StepInstruction(Machine& machine) {
-  if (machine.PodAttached && machine.hooks.pod->ResetLineLow()) {
+  if (machine.PodAttached && machine.hooks.pod->ResetLineLow()) [[unlikely]] {
     machine.hooks.messages->WriteLine("RESET on pod is low - chip in reset state");
     machine.HaltRequested = true;
     return;
   }
-  if (machine.PC >= kMemorySize) {
+  if (machine.PC >= kMemorySize) [[unlikely]] {
     ReportSimError(machine, 49);
     machine.HaltRequested = true;
     return;
   }
   const DecodedInstruction& decoded = machine.decoded;
   const CellValue opcode = decoded.opcode;
-  CheckInstructionByte(machine, opcode, machine.PC);
-  CheckInstructionByte(machine, decoded.operand1, machine.PC + 1u);
-  CheckInstructionByte(machine, decoded.operand2, machine.PC + 2u);
+  if (((opcode | decoded.operand1 | decoded.operand2) & 0xFF00) != 0) [[unlikely]] {
+    CheckInstructionByte(machine, opcode, machine.PC);
+    CheckInstructionByte(machine, decoded.operand1, machine.PC + 1u);
+    CheckInstructionByte(machine, decoded.operand2, machine.PC + 2u);
+  }
   machine.AdvancePc = true;
-  if (!machine.HaltRequested && IsDefined(opcode)) {
+  if (!machine.HaltRequested && IsDefined(opcode)) [[likely]] {
     core::OpcodeHandlers[opcode](machine);
   } else {
     machine.HaltRequested = true;
     if (opcode == kCellXX) ReportSimError(machine, 6);
     if (opcode == kCellUU) ReportSimError(machine, 17);
   }
-  if (machine.Trace.on) RecordTrace(machine, machine.PC);
+  if (machine.Trace.on) [[unlikely]] RecordTrace(machine, machine.PC);
   if (!machine.HaltRequested && !FinishInstruction(machine, opcode)) return;
   const bool pollDue = PollDue(machine);
-  if (pollDue && machine.PodAttached) ServicePod(machine);
-  if (machine.StopAfterInstruction) machine.HaltRequested = true;
-  if (machine.Breakpoints.BreakpointAt(machine.PC)) {
+  if (pollDue && machine.PodAttached) [[unlikely]] ServicePod(machine);
+  if (machine.StopAfterInstruction) [[unlikely]] machine.HaltRequested = true;
+  if (machine.Breakpoints.BreakpointAt(machine.PC)) [[unlikely]] {
     ReportSimError(machine, 4);
     machine.HaltRequested = true;
   }
   CheckRegisterBreakpoint(machine, machine.BreakA, machine.A, 46);
   CheckRegisterBreakpoint(machine, machine.BreakX, machine.X, 47);
   CheckRegisterBreakpoint(machine, machine.BreakSp, machine.SP, 48);
-  if (pollDue && machine.hooks.keys->TakeWaitingKey()) {
+  if (pollDue && machine.hooks.keys->TakeWaitingKey()) [[unlikely]] {
     ReportSimError(machine, 5);
     machine.HaltRequested = true;
   }
-  DecodeAtPc(machine);
+  DecodeAndList(machine);
 }
 
 }  // namespace zev

@@ -117,6 +117,10 @@ struct Machine {
   std::uint32_t PollInterval = 1;
   std::uint32_t PollCountdown = 1;
 
+  // Whether the step passes its cycles to hooks.wait. The script layer may
+  // clear it while no WAIT runs down, to spare a call per instruction.
+  bool WaitClockArmed = true;
+
   DecodedInstruction decoded;
   SimHooks hooks;
 };

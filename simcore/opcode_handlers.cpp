@@ -58,21 +58,21 @@ struct Extended {
 };
 struct Offset16 {
   static bool Prepare(Machine& m) {
-    if (!RequireX(m)) return false;
+    if (!NeedX(m)) return false;
     Decoded(m).effectiveAddress = static_cast<std::uint16_t>(Operand1(m) * 256 + Operand2(m) + m.X);
     return true;
   }
 };
 struct Offset8 {
   static bool Prepare(Machine& m) {
-    if (!RequireX(m)) return false;
+    if (!NeedX(m)) return false;
     Decoded(m).effectiveAddress = static_cast<std::uint16_t>(m.X + Operand1(m));
     return true;
   }
 };
 struct Indexed {
   static bool Prepare(Machine& m) {
-    if (!RequireX(m)) return false;
+    if (!NeedX(m)) return false;
     Decoded(m).effectiveAddress = m.X;
     return true;
   }
@@ -86,7 +86,7 @@ void MemoryStep(Machine& m) {
 // ---- Register and memory families ($Ax..$Fx by low nibble)
 
 // The operand of a read family, or false when a check failed.
-bool FetchOperand(Machine& m, std::uint8_t& operand) {
+inline bool FetchOperand(Machine& m, std::uint8_t& operand) {
   const std::uint16_t ea = Decoded(m).effectiveAddress;
   if (!Readable(m, ea)) return false;
   operand = Byte(Read(m, ea));  // a read of $002/$003/$00C gives UU: its byte part
@@ -98,7 +98,7 @@ using AluOp = void (*)(Machine&, std::uint8_t operand);
 template <AluOp kOp>
 void OnAccumulator(Machine& m) {
   std::uint8_t operand;
-  if (RequireA(m) && FetchOperand(m, operand)) kOp(m, operand);
+  if (NeedA(m) && FetchOperand(m, operand)) kOp(m, operand);
 }
 
 std::uint8_t Subtract(Machine& m, std::uint8_t minuend, std::uint8_t subtrahend, unsigned borrow) {
@@ -129,7 +129,7 @@ void Add(Machine& m, std::uint8_t v) { m.A = Sum(m, v, 0); }
 
 void Cpx(Machine& m) {
   std::uint8_t operand;
-  if (RequireX(m) && FetchOperand(m, operand)) Subtract(m, Byte(m.X), operand, 0);
+  if (NeedX(m) && FetchOperand(m, operand)) Subtract(m, Byte(m.X), operand, 0);
 }
 
 // Loads keep the UU of $002/$003/$00C in the register; flags from the byte.
@@ -144,13 +144,13 @@ void Ldx(Machine& m) { Load(m, m.X); }
 
 void Sta(Machine& m) {
   const std::uint16_t ea = Decoded(m).effectiveAddress;
-  if (!RequireA(m) || !Writable(m, ea)) return;
+  if (!NeedA(m) || !Writable(m, ea)) return;
   Store(m, ea, m.A);
   SetNZ(m, Byte(m.A));
 }
 void Stx(Machine& m) {
   const std::uint16_t ea = Decoded(m).effectiveAddress;
-  if (!RequireX(m) || !Writable(m, ea)) return;
+  if (!NeedX(m) || !Writable(m, ea)) return;
   Store(m, ea, m.X);
   SetNZ(m, Byte(m.X));
 }
@@ -203,7 +203,7 @@ enum class Access { Modify, Test, Clear };
 struct OnA {
   static bool Prepare(Machine& m, Access access) {
     if (access == Access::Clear) return true;
-    if (!RequireA(m)) return false;
+    if (!NeedA(m)) return false;
     Decoded(m).value = m.A;
     return true;
   }
@@ -212,7 +212,7 @@ struct OnA {
 struct OnX {
   static bool Prepare(Machine& m, Access access) {
     if (access == Access::Clear) return true;
-    if (!RequireX(m)) return false;
+    if (!NeedX(m)) return false;
     Decoded(m).value = m.X;
     return true;
   }
@@ -308,7 +308,7 @@ void RowUndefined(Machine& m) {
 }
 
 void Mul(Machine& m) {
-  if (!OnA::Prepare(m, Access::Modify) || !RequireX(m)) return;
+  if (!OnA::Prepare(m, Access::Modify) || !NeedX(m)) return;
   const unsigned product = Byte(m.A) * Byte(m.X);
   m.X = static_cast<CellValue>(product >> 8);
   m.A = static_cast<CellValue>(product & 0xFF);
@@ -402,7 +402,7 @@ void Rts(Machine& m) {
 // A vector with a high byte of $C0 or more points nowhere on this chip:
 // the step stops before stacking anything.
 void Swi(Machine& m) {
-  if (!RequireA(m) || !RequireX(m) || !Readable(m, kSwiVector + 1) || !Readable(m, kSwiVector)) return;
+  if (!NeedA(m) || !NeedX(m) || !Readable(m, kSwiVector + 1) || !Readable(m, kSwiVector)) return;
   const std::uint8_t high = Byte(m.memory.cells[kSwiVector]);
   if (high >= 0xC0) {
     m.ErrorLocation = m.PC;
@@ -436,10 +436,10 @@ void Stop(Machine& m) {
 }
 
 void Tax(Machine& m) {
-  if (RequireA(m)) m.X = m.A;
+  if (NeedA(m)) m.X = m.A;
 }
 void Txa(Machine& m) {
-  if (RequireX(m)) m.A = m.X;
+  if (NeedX(m)) m.A = m.X;
 }
 void Clc(Machine& m) { m.C = 0; }
 void Sec(Machine& m) { m.C = 1; }

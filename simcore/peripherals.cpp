@@ -77,22 +77,7 @@ void TickTimer(Machine& machine, std::uint32_t cycles) {
   core::StoreTimerRegisters(machine);
 }
 
-Interrupt PendingInterrupt(const Machine& machine) {
-  if (machine.I) return Interrupt::None;
-  const std::uint8_t tcsr = CellByte(machine, kTcsr);
-  if (((tcsr & 0xA0) == 0xA0) || ((tcsr & 0x50) == 0x50)) return Interrupt::Timer;
-  const std::uint8_t icsr = CellByte(machine, kIcsr);
-  if ((icsr & 0x80) == 0) return Interrupt::None;
-  const std::uint8_t mor = CellByte(machine, kMor);
-  const bool level = (mor & kMorLevel) != 0;
-  if ((icsr & 0x08) || (level && machine.IrqPin == 0)) return Interrupt::External;
-  if (level && (mor & kMorPirq)) {
-    const std::uint8_t ddr = CellByte(machine, kDdrA);
-    const std::uint8_t pins = ((Byte(machine.INPUTA) & ~ddr) | (CellByte(machine, kPortA) & ddr)) & 0x0F;
-    if (pins != 0) return Interrupt::External;
-  }
-  return Interrupt::None;
-}
+Interrupt PendingInterrupt(const Machine& machine) { return core::PendingRequest(machine); }
 
 void SetIrqPin(Machine& machine, unsigned level) {
   const std::uint8_t pin = level & 1;
