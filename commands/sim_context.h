@@ -107,8 +107,8 @@ struct SimContext {
 };
 
 // The next command line from the first source that applies: a pending resume,
-// the running script, the keyboard. At most 80 characters, trailing blanks
-// removed. False when the input has ended (the loop then acts as at QUIT).
+// the running script, the keyboard. At most 80 characters, without the line
+// end. False when the input has ended (the loop then acts as at QUIT).
 // MM's interactive modify and ASM read their lines through this too, so a
 // script can feed them.
 bool ReadCommandLine(SimContext& context, std::string& line);
