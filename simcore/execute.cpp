@@ -57,10 +57,7 @@ void CheckRegisterBreakpoint(Machine& machine, RegisterBreakpoint& breakpoint, C
 // Polled only every PollInterval steps, so a free run makes no call to the
 // outside per instruction.
 bool PollDue(Machine& machine) {
-  if (machine.PollCountdown > 1) [[likely]] {
-    --machine.PollCountdown;
-    return false;
-  }
+  if (machine.PollCountdown-- > 1) [[likely]] return false;
   machine.PollCountdown = machine.PollInterval == 0 ? 1 : machine.PollInterval;
   return true;
 }
@@ -247,7 +244,8 @@ void StepInstruction(Machine& machine) {
     CheckInstructionByte(machine, decoded.operand2, machine.PC + 2u);
   }
   machine.AdvancePc = true;
-  if (!machine.HaltRequested && IsDefined(opcode)) [[likely]] {
+  // Past the byte check an opcode is defined unless the step has halted.
+  if (!machine.HaltRequested) [[likely]] {
     core::OpcodeHandlers[opcode](machine);
   } else {
     machine.HaltRequested = true;
