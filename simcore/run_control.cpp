@@ -13,7 +13,6 @@ void ClearHaltFlags(Machine& machine) {
   machine.StopAfterInstruction = false;
 }
 
-
 // Each step executes what the last decode found. Decoding again before a
 // loop, without printing, keeps a PC or code changed without a decode from
 // running a stale instruction.
