@@ -168,8 +168,9 @@ bool SavePersonalityFile(SimContext& context, const std::filesystem::path& folde
   return true;
 }
 
-bool RunStartup(SimContext& context, const std::filesystem::path& folder,
-                std::span<const std::string> arguments, const StartupHooks& hooks) {
+std::optional<StartupArguments> BeginStartup(SimContext& context,
+                                             const std::filesystem::path& folder,
+                                             std::span<const std::string> arguments) {
   int missingPort = 0;
   // Without a port layer plugged in, port 1 is the unconnected port.
   const SettingsPrinterPorts unconnected({}, nullptr);
@@ -178,11 +179,15 @@ bool RunStartup(SimContext& context, const std::filesystem::path& folder,
   if (missingPort != 0) {
     context.sink.WriteLine(MissingPortMessage(missingPort));
     for (int i = 0; i < 3; ++i) context.sink.Bell();
-    return false;
+    return std::nullopt;
   }
   context.podPort = parsed.port;
   LoadColours(context, folder, parsed.monochrome);
+  return parsed;
+}
 
+void FinishStartup(SimContext& context, const std::filesystem::path& folder,
+                   const StartupArguments& arguments, const StartupHooks& hooks) {
   Machine& machine = context.machine;
   machine.PC = PcUndefined;
   InitMachine(machine);
@@ -191,9 +196,9 @@ bool RunStartup(SimContext& context, const std::filesystem::path& folder,
   machine.hooks.pod->ResetAndDetect();
 
   ResetChip(machine);
-  if (!parsed.objectFile.empty()) {
+  if (!arguments.objectFile.empty()) {
     if (hooks.loadObject != nullptr)
-      hooks.loadObject(context, parsed.objectFile);
+      hooks.loadObject(context, arguments.objectFile);
     else
       context.sink.WriteLine("Object file loading is not available in this build.");
     ResetChip(machine);
@@ -205,6 +210,13 @@ bool RunStartup(SimContext& context, const std::filesystem::path& folder,
     else
       context.sink.WriteLine("Script files are not available in this build; startup.05k not run.");
   }
+}
+
+bool RunStartup(SimContext& context, const std::filesystem::path& folder,
+                std::span<const std::string> arguments, const StartupHooks& hooks) {
+  const auto parsed = BeginStartup(context, folder, arguments);
+  if (!parsed) return false;
+  FinishStartup(context, folder, *parsed, hooks);
   return true;
 }
 

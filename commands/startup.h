@@ -56,7 +56,19 @@ void LoadPersonalityFile(SimContext& context, const std::filesystem::path& folde
 // written.
 bool SavePersonalityFile(SimContext& context, const std::filesystem::path& folder);
 
-// The whole start-up; false when the program must end (missing port).
+// The start-up up to the banner: arguments, the port check (its message
+// and three bells when the port is missing: nothing is returned then, and
+// the program ends) and colors.05k.
+std::optional<StartupArguments> BeginStartup(SimContext& context,
+                                             const std::filesystem::path& folder,
+                                             std::span<const std::string> arguments);
+
+// The start-up after the banner: the machine and command-language state,
+// eprom.per, the pod, the reset, the object file and startup.05k.
+void FinishStartup(SimContext& context, const std::filesystem::path& folder,
+                   const StartupArguments& arguments, const StartupHooks& hooks);
+
+// Both halves, without a banner; false when the program must end.
 bool RunStartup(SimContext& context, const std::filesystem::path& folder,
                 std::span<const std::string> arguments, const StartupHooks& hooks);
 
