@@ -13,6 +13,7 @@ namespace plat {
 
 class ConsoleWindow {
  public:
+  // Starts with the cursor at the window's top-left corner.
   explicit ConsoleWindow(Screen& screen, const Rect& rect = kFullScreen,
                          uint8_t attr = 0x07);
 
