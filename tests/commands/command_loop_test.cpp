@@ -73,6 +73,18 @@ TEST_F(CommandLoopTest, CommandOfAFamilyNotBuiltSaysSo) {
                           "G is not available in this build."));
 }
 
+void SayFirst(SimContext& c, const CommandArgs&) { c.sink.WriteLine("first"); }
+void SaySecond(SimContext& c, const CommandArgs&) { c.sink.WriteLine("second"); }
+
+TEST_F(CommandLoopTest, EarlierFamilyWinsACodeBoundTwice) {
+  static constexpr CommandBinding kFirst[] = {{29, SayFirst}};
+  static constexpr CommandBinding kSecond[] = {{29, SaySecond}, {2, SaySecond}};
+  const Dispatcher dispatcher({kFirst, kSecond});
+  dispatcher.Dispatch(session.context, PrepareCommand(session.context, "HELP"));
+  dispatcher.Dispatch(session.context, PrepareCommand(session.context, "REG"));
+  EXPECT_THAT(testing::SplitLines(session.out.str()), ElementsAre("first", "second"));
+}
+
 TEST_F(CommandLoopTest, QuitEndsTheLoopAndLeavesLaterLinesUnread) {
   EXPECT_THAT(session.Run("EVAL 1\nexit\nEVAL 2\n"),
               ElementsAre("0001H 1T 000001O 0000000000000001Q"));
