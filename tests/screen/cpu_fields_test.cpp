@@ -49,8 +49,8 @@ TEST_F(CpuFields, FlagLettersStandUnderTheLegend) {
   EXPECT_EQ(Text(11, 12, 9), "...HINZC ");
   Type({"I 0", "H 1", "Z 1"});
   EXPECT_EQ(Text(12, 12, 8), "111H..Z.");
-  Type({"CCR 1F"});
-  EXPECT_EQ(Text(12, 15, 5), "HINZC");
+  Type({"CCR 1D"});  // N and Z are never set together
+  EXPECT_EQ(Text(12, 15, 5), "HIN.C");
   Type({"CCR 0"});
   EXPECT_EQ(Text(12, 15, 5), ".....");
 }

@@ -31,7 +31,7 @@ class ScreenTempFolder {
 };
 
 class ScreenFixture : public ::testing::Test {
- protected:
+ public:
   ScreenFixture();
 
   // Start-up without the banner (plus `arguments`).
@@ -57,6 +57,8 @@ class ScreenFixture : public ::testing::Test {
   plat::FakeClock clock;
   SettingsPrinterPorts ports{{}, nullptr};
   ScreenSession session{screen, keyboard, clock, ports, folder.path()};
+
+  ScreenWithDialogs& Windows() { return session.Windows(); }
 };
 
 }  // namespace zev::testing

@@ -1,0 +1,59 @@
+#pragma once
+// The DEBUG window: rows 20-24, columns 2-79, where every command line and
+// every line of command output appears. Text scrolls up from the bottom row
+// and wraps at the right edge, as in a text window; the cursor follows the
+// text.
+
+#include <string_view>
+
+#include "commands/command_context.h"
+#include "platform/screen.h"
+#include "simcore/sim_hooks.h"
+
+namespace zev {
+
+inline constexpr plat::Rect kDebugArea{2, 20, 79, 24};
+
+class DebugWindow : public MessageSink, public MessageOutput {
+ public:
+  explicit DebugWindow(plat::Screen& screen) : screen_(screen) {}
+
+  // MessageSink and MessageOutput.
+  void WriteLine(std::string_view text) override;
+  void Write(std::string_view text) override;
+  void Bell() override;
+  // The printer copy is plugged in by printer echo; the window drops it.
+  void EchoWrite(std::string_view) override {}
+  void EchoWriteLine(std::string_view) override {}
+
+  // Backspace, blank, backspace: one typed character taken back.
+  void EraseLastChar();
+  // A line end unless the cursor already stands at the start of a line.
+  void EndOpenLine();
+  bool AtLineStart() const { return col_ == 1; }
+  // Clears the window and puts the cursor on its first row (after a full
+  // redraw).
+  void Clear();
+  // Puts the screen's cursor where the next character goes.
+  void PlaceCursor();
+  // While muted nothing is written (output before the screen exists).
+  void SetMuted(bool muted) { muted_ = muted; }
+  // The text colour slot, set by every full redraw.
+  void SetTextAttr(std::uint8_t attr) { textAttr_ = attr; }
+
+  int Row() const { return row_; }  // 1-based inside the window
+  int Col() const { return col_; }
+
+ private:
+  void NewLine();
+  void PutChar(char c);
+  void ScrollUp();
+
+  plat::Screen& screen_;
+  std::uint8_t textAttr_ = 0x1F;  // the text colour slot
+  int row_ = 1;
+  int col_ = 1;
+  bool muted_ = false;
+};
+
+}  // namespace zev

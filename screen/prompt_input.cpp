@@ -1,0 +1,127 @@
+#include "screen/prompt_input.h"
+
+#include "screen/browse_modes.h"
+
+namespace zev {
+namespace {
+
+using plat::Key;
+namespace keys = plat::keys;
+
+constexpr int kPodPollMs = 20;
+
+std::string WithoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+void PromptInput::AnswerPod() {
+  if (screen_ == nullptr) return;
+  Machine& machine = screen_->Context().machine;
+  if (!machine.PodAttached || !machine.hooks.pod->Attention()) return;
+  machine.hooks.pod->ExchangeStatus();
+  if (machine.hooks.pod->ResetLineLow()) ResetChip(machine);
+  screen_->RefreshAll();
+}
+
+bool PromptInput::WaitKey(Key& key) {
+  for (;;) {
+    if (screen_ != nullptr) screen_->Screen().Flush();
+    if (keyboard_.WaitForKey(kPodPollMs)) {
+      key = keyboard_.ReadKey();
+      return true;
+    }
+    if (endWhenIdle_) return false;
+    AnswerPod();
+  }
+}
+
+void PromptInput::EndLine(std::string& line, const std::string& typed) {
+  line = typed.substr(0, kCommandLineWidth);
+  repeat_.text = line;
+  repeat_.text.resize(kCommandLineWidth, ' ');
+  debug_.WriteLine("");
+}
+
+bool PromptInput::FunctionKey(Key key, std::string& typed) {
+  if (key == keys::F(9)) {
+    typed = WithoutTrailingBlanks(repeat_.text);
+    debug_.Write(typed);
+    return true;
+  }
+  if (key == keys::Alt('X')) {
+    typed = "exit";
+    debug_.Write(typed);
+    return true;
+  }
+  if (screen_ == nullptr) return false;
+  const plat::CursorState cursor = screen_->Screen().Cursor();
+  if (key == keys::F(2)) {
+    CodeBrowse(*screen_, keyboard_);
+  } else if (key == keys::F(3)) {
+    MemoryBrowse(*screen_, keyboard_);
+  } else if (key == keys::F(4)) {
+    PersonalityEditor(*screen_, keyboard_);
+  } else if (key == keys::F(7)) {
+    TraceBrowse(*screen_, keyboard_);
+  } else if (key == keys::F(10)) {
+    OpenHelpWindow(*screen_, "");
+  } else if (key == keys::F(5) || key == keys::F(6)) {
+    ReportMissingWindow(*screen_, key);
+    debug_.Write(">" + typed);
+    return false;
+  } else {
+    return false;
+  }
+  plat::Screen& s = screen_->Screen();
+  if (cursor.visible) s.ShowCursor();
+  debug_.PlaceCursor();
+  return false;
+}
+
+bool PromptInput::ReadLine(std::string& line) {
+  debug_.Write(">");
+  std::string typed;
+  for (;;) {
+    Key key;
+    if (!WaitKey(key)) {
+      debug_.WriteLine("");
+      return false;
+    }
+    if (key.Extended()) {
+      if (key == keys::kDel && !typed.empty()) {
+        typed.pop_back();
+        debug_.EraseLastChar();
+      } else if (FunctionKey(key, typed)) {
+        break;
+      }
+      continue;
+    }
+    if (key == keys::kEnter) break;
+    if (key == keys::kBackspace) {
+      if (!typed.empty()) {
+        typed.pop_back();
+        debug_.EraseLastChar();
+      }
+      continue;
+    }
+    // Past 80 characters a keyboard line keeps its first 80.
+    if (key.code < 32 || typed.size() >= static_cast<std::size_t>(kCommandLineWidth)) continue;
+    typed += static_cast<char>(key.code);
+    debug_.Write(std::string(1, static_cast<char>(key.code)));
+  }
+  EndLine(line, typed);
+  return true;
+}
+
+int PromptInput::ReadKey() {
+  for (;;) {
+    Key key;
+    if (!WaitKey(key)) return 0;
+    if (!key.Extended()) return key.code;
+  }
+}
+
+}  // namespace zev

@@ -1,0 +1,122 @@
+#include "screen/screen_commands.h"
+
+#include <string>
+
+#include "commands/help_text.h"
+#include "commands/startup.h"
+#include "screen/colours_dialog.h"
+#include "textui/help_window.h"
+
+namespace zev {
+namespace {
+
+ScreenWithDialogs* ScreenOf(SimContext& context) {
+  return dynamic_cast<ScreenWithDialogs*>(context.machine.hooks.screen);
+}
+
+void SaveColours(SimContext& context, const std::filesystem::path& folder) {
+  std::string error;
+  if (!SaveColourFile(folder, context.colours, error))
+    context.sink.WriteLine("Cannot write color file " + (folder / kColourFileName).string() +
+                           ": " + error);
+}
+
+void RedrawWithColours(ScreenWithDialogs& screen) {
+  screen.RedrawScreen();
+  screen.RefreshAll();
+  screen.ShowCycles();
+}
+
+tui::HelpText BuiltInHelp() {
+  tui::HelpText help;
+  for (const HelpTopic& topic : HelpTopics()) {
+    tui::HelpTopic shown;
+    shown.title = std::string(topic.title);
+    std::string_view text = topic.text;
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      shown.lines.emplace_back(text.substr(0, end));
+      text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    }
+    help.topics.push_back(std::move(shown));
+  }
+  return help;
+}
+
+int TopicNumber(const HelpTopic* wanted) {
+  const auto topics = HelpTopics();
+  for (std::size_t i = 0; i < topics.size(); ++i)
+    if (&topics[i] == wanted) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+constexpr CommandBinding kScreenBindings[] = {
+    {19, ColoursCommand},
+    {29, ScreenHelpCommand},
+    {32, MonochromeCommand},
+};
+
+}  // namespace
+
+std::span<const CommandBinding> ScreenCommandBindings() { return kScreenBindings; }
+
+std::vector<CommandFamily> WithScreenCommands(std::vector<CommandFamily> families) {
+  families.insert(families.begin(), ScreenCommandBindings());
+  return families;
+}
+
+void ColoursCommand(SimContext& context, const CommandArgs&) {
+  ScreenWithDialogs* screen = ScreenOf(context);
+  if (screen == nullptr) {
+    context.sink.WriteLine("Cannot set colors.");
+    SaveColours(context, ".");
+    return;
+  }
+  RunColoursDialog(screen->Screen(), screen->Keyboard(), context.colours);
+  RedrawWithColours(*screen);
+  SaveColours(context, screen->Folder());
+}
+
+void MonochromeCommand(SimContext& context, const CommandArgs&) {
+  SetMonochromeColours(context);
+  ScreenWithDialogs* screen = ScreenOf(context);
+  if (screen == nullptr) return;
+  screen->Screen().SetMonochrome(true);
+  RedrawWithColours(*screen);
+}
+
+void OpenHelpWindow(ScreenWithDialogs& screen, std::string_view words) {
+  const tui::HelpText help = BuiltInHelp();
+  tui::HelpWindowOptions options;
+  const std::uint8_t attr = screen.Attr(ColourSlot::kHelp);
+  options.colours = {attr, attr, attr, screen.Attr(ColourSlot::kHighlight), attr, attr, attr};
+  options.indexHeader = " ZEV05K help ";
+  tui::HelpWindow window(help, options);
+  plat::Screen& s = screen.Screen();
+  const plat::CursorState cursor = s.Cursor();
+  if (words.empty()) {
+    window.Run(s, screen.Keyboard());
+  } else if (const HelpTopic* topic = FindHelpTopic(words)) {
+    window.ShowTopic(s, screen.Keyboard(), TopicNumber(topic));
+  } else {
+    screen.Debug().WriteLine("No help topic " + std::string(words) + ". HELP lists the topics.");
+  }
+  s.SetCursor(cursor.row, cursor.col);
+  if (cursor.visible) s.ShowCursor();
+}
+
+void ScreenHelpCommand(SimContext& context, const CommandArgs& args) {
+  ScreenWithDialogs* screen = ScreenOf(context);
+  if (screen == nullptr) {
+    HelpCommand(context, args);
+    return;
+  }
+  std::string words;
+  for (int i = 1; i < args.tokens.count; ++i) {
+    if (i > 1) words += ' ';
+    words += args.tokens.text[i];
+  }
+  OpenHelpWindow(*screen, words);
+}
+
+}  // namespace zev

@@ -1,0 +1,113 @@
+#include "screen/screen_session.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "commands/command_loop.h"
+#include "commands/printer_ports.h"
+#include "commands/startup.h"
+#include "platform/terminal.h"
+
+namespace zev {
+namespace {
+
+constexpr std::array<std::string_view, 4> kBannerLines{
+    "ZEV05K", "Motorola 68HC05K", "In-circuit Simulator", "      VERSION 1.3     "};
+constexpr plat::Rect kBannerBox{24, 7, 57, 15};
+
+int CentredCol(const plat::Rect& rect, std::string_view text) {
+  return rect.left + (rect.Width() - static_cast<int>(text.size())) / 2;
+}
+
+}  // namespace
+
+void ShowBanner(plat::Screen& screen, plat::Keyboard& keyboard, std::uint8_t attr) {
+  screen.SetWindow(plat::kFullScreen);
+  screen.FillRect(plat::kFullScreen, ' ', attr);
+  screen.DrawFrame(kBannerBox, attr, attr, "", plat::FrameStyle::kDouble);
+  for (std::size_t i = 0; i < kBannerLines.size(); ++i)
+    screen.WriteAt(kBannerBox.top + 2 + static_cast<int>(i), CentredCol(kBannerBox, kBannerLines[i]),
+                   kBannerLines[i], attr);
+  constexpr std::string_view kPressKey = "------- press any key to continue --------";
+  screen.WriteAt(kBannerBox.bottom + 2, CentredCol(plat::kFullScreen, kPressKey), kPressKey, attr);
+  screen.HideCursor();
+  screen.Flush();
+  keyboard.ReadKey();  // an extended key arrives whole
+  screen.ShowCursor();
+}
+
+ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::Clock& clock,
+                             const PrinterPorts& ports, std::filesystem::path folder)
+    : screen_(screen),
+      keyboard_(keyboard),
+      folder_(std::move(folder)),
+      debug_(screen),
+      prompt_(keyboard, debug_),
+      context_(machine_, debug_, prompt_),
+      windows_(screen, context_, debug_, keyboard, folder_),
+      instructionText_(context_),
+      keyPoll_(keyboard, screen, clock, machine_),
+      dispatcher_(WithScreenCommands(BuiltInCommandFamilies())) {
+  context_.ports = &ports;
+  context_.headless = false;
+  machine_.hooks.messages = &debug_;
+  machine_.hooks.keys = &keyPoll_;
+  machine_.hooks.text = &instructionText_;
+  machine_.hooks.screen = &windows_;
+  prompt_.Attach(windows_);
+}
+
+bool ScreenSession::Start(std::span<const std::string> arguments) {
+  int missingPort = 0;
+  const StartupArguments parsed = ParseStartupArguments(folder_, arguments, *context_.ports, missingPort);
+  if (missingPort != 0) return false;
+  // The colours are needed before the first drawing; start-up reads the
+  // file again and reports a bad one in the DEBUG window.
+  debug_.SetMuted(true);
+  LoadColours(context_, folder_, parsed.monochrome);
+  debug_.SetMuted(false);
+  if (parsed.monochrome) screen_.SetMonochrome(true);
+  if (!parsed.noBanner) ShowBanner(screen_, keyboard_, windows_.Attr(ColourSlot::kText));
+  windows_.RedrawScreen();
+  if (!RunStartup(context_, folder_, arguments, BuiltInStartupHooks())) return false;
+  windows_.RefreshAll();
+  windows_.ShowCycles();
+  return true;
+}
+
+void ScreenSession::Run() { RunCommandLoop(context_, dispatcher_); }
+
+void ScreenSession::Finish() { ShutDown(context_, folder_); }
+
+int RunScreenSession(const std::vector<std::string>& arguments) {
+  const std::filesystem::path folder = ".";
+  const SettingsPrinterPorts ports = PrinterPortsFromEnvironment();
+  int missingPort = 0;
+  const StartupArguments parsed = ParseStartupArguments(folder, arguments, ports, missingPort);
+  // A missing port ends the program before anything is shown.
+  if (missingPort != 0) {
+    std::printf("%s\a\a\a\n", MissingPortMessage(missingPort).c_str());
+    return 1;
+  }
+  plat::TerminalSession terminal;
+  plat::TerminalOptions options;
+  options.monochrome = parsed.monochrome;
+  const plat::TerminalOpenResult opened = terminal.Open(options);
+  if (!opened.ok) {
+    std::fprintf(stderr,
+                 "zev05k: %s\nRun the simulator headless instead: zev05k --batch [ARGS...] < commands\n",
+                 opened.error.c_str());
+    return 2;
+  }
+  plat::Screen screen(terminal.GetDisplay());
+  ScreenSession session(screen, terminal.GetKeyboard(), terminal.GetClock(), ports, folder);
+  if (session.Start(arguments)) {
+    session.Run();
+    session.Finish();
+  }
+  terminal.Close();
+  return 0;
+}
+
+}  // namespace zev

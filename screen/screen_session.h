@@ -1,0 +1,69 @@
+#pragma once
+// zev05k on a screen: the chip, the DEBUG window as the output of every
+// command, the prompt as the keyboard, the windows as the chip's refresh
+// hooks. A session runs on any display, the terminal in the program and
+// the memory display in tests.
+
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "commands/disassembler.h"
+#include "commands/dispatcher.h"
+#include "commands/sim_context.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "screen/debug_window.h"
+#include "screen/prompt_input.h"
+#include "screen/screen_commands.h"
+#include "screen/screen_key_poll.h"
+#include "simcore/machine.h"
+
+namespace zev {
+
+// The start-up box; waits for a key.
+void ShowBanner(plat::Screen& screen, plat::Keyboard& keyboard, std::uint8_t attr);
+
+class ScreenSession {
+ public:
+  ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::Clock& clock,
+                const PrinterPorts& ports, std::filesystem::path folder);
+  ScreenSession(const ScreenSession&) = delete;
+  ScreenSession& operator=(const ScreenSession&) = delete;
+
+  // Banner (unless "*"), the first full redraw and the start-up of the
+  // command language. False when the program must end (a missing port).
+  bool Start(std::span<const std::string> arguments);
+  // The command loop until QUIT, EXIT or the end of the input.
+  void Run();
+  // What QUIT leaves behind (eprom.per).
+  void Finish();
+
+  Machine& GetMachine() { return machine_; }
+  SimContext& Context() { return context_; }
+  ScreenWithDialogs& Windows() { return windows_; }
+  PromptInput& Prompt() { return prompt_; }
+  DebugWindow& Debug() { return debug_; }
+  const Dispatcher& GetDispatcher() const { return dispatcher_; }
+
+ private:
+  plat::Screen& screen_;
+  plat::Keyboard& keyboard_;
+  std::filesystem::path folder_;
+  Machine machine_;
+  DebugWindow debug_;
+  PromptInput prompt_;
+  SimContext context_;
+  ScreenWithDialogs windows_;
+  RegisterLineText instructionText_;
+  ScreenKeyPoll keyPoll_;
+  Dispatcher dispatcher_;
+};
+
+// The program's screen mode: takes over the terminal, runs a session in the
+// current folder and gives the terminal back. The exit status.
+int RunScreenSession(const std::vector<std::string>& arguments);
+
+}  // namespace zev
