@@ -12,6 +12,7 @@
 #include "commands/command_loop.h"
 #include "commands/disassembler.h"
 #include "commands/dispatcher.h"
+#include "commands/object_services.h"
 #include "commands/printer_ports.h"
 #include "commands/sim_context.h"
 #include "commands/startup.h"
@@ -27,17 +28,25 @@ extern "C" void OnInterrupt(int) { interruptRequested = 1; }
 
 void PrintUsage(std::FILE* to) {
   std::fputs(
-      "usage: zev05k --batch [BW] [*] [1|2|3] [OBJECTFILE]\n"
+      "usage: zev05k --batch [--vcd FILE] [BW] [*] [1|2|3] [OBJECTFILE]\n"
       "  Runs the 68HC705K1 simulator without a screen: command lines are read\n"
       "  from standard input, the DEBUG window's lines go to standard output.\n"
       "  No prompt is written and input lines are not echoed; script lines are.\n"
       "  End of input acts as QUIT. Ctrl-C stops a run as a key press would.\n"
       "  Printer ports: ZEV05K_LPT1..ZEV05K_LPT3 (a ppdev device, sim-pod,\n"
-      "  sim-socket or none).\n",
+      "  sim-socket or none).\n"
+      "  --vcd FILE writes port A and B pin levels, their directions and the IRQ\n"
+      "  pin over simulated time as a Value Change Dump (one bus cycle = 500 ns).\n",
       to);
 }
 
-int RunBatch(const std::vector<std::string>& arguments) {
+int RunBatch(std::vector<std::string> arguments) {
+  std::string optionError;
+  const auto waveform = zev::TakeVcdOption(arguments, optionError);
+  if (!optionError.empty()) {
+    std::fprintf(stderr, "%s\n", optionError.c_str());
+    return 2;
+  }
   std::signal(SIGINT, OnInterrupt);
   zev::Machine machine;
   zev::BatchSink sink(std::cout);
@@ -55,6 +64,7 @@ int RunBatch(const std::vector<std::string>& arguments) {
 
   const std::filesystem::path folder = ".";
   if (!zev::RunStartup(context, folder, arguments, zev::BuiltInStartupHooks())) return 1;
+  if (waveform && !zev::StartVcd(context, *waveform)) return 1;
   const zev::Dispatcher dispatcher(zev::WithScreenCommands(zev::BuiltInCommandFamilies()));
   zev::RunCommandLoop(context, dispatcher);
   zev::ShutDown(context, folder);
