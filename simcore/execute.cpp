@@ -20,7 +20,7 @@ constexpr std::size_t kRegisterLineWidth = 77;
 
 bool InRamOrEprom(std::uint32_t address) { return core::InRam(address) || (address >= 0x200 && address < kMemorySize); }
 
-// Step 3 of a step: each instruction byte must be defined; all are checked.
+// Every byte of the instruction must be defined; all of them are reported.
 [[gnu::noinline]] void CheckInstructionByte(Machine& machine, CellValue cell, std::uint32_t address) {
   if (IsDefined(cell)) return;
   machine.ErrorLocation = static_cast<std::uint16_t>(address);
@@ -91,7 +91,8 @@ inline void Tick(Machine& machine, std::uint32_t cycles) {
   machine.Prescaler = static_cast<std::uint8_t>(remainder & 3);
 }
 
-// Steps 8.1 to 8.7; false when the chip was reset and the step ends.
+// After the handler: timer, watchdog, interrupt entry, cycles, the illegal
+// address reset and the PC; false when the chip was reset and the step ends.
 bool FinishInstruction(Machine& machine, unsigned opcode) {
   DecodedInstruction& decoded = machine.decoded;
   const std::uint32_t cycles = CycleTable[opcode];
@@ -109,7 +110,7 @@ bool FinishInstruction(Machine& machine, unsigned opcode) {
   const std::uint32_t total = cycles + extra;
   machine.CycleCounter += total;
   if (!machine.DisplayFrozen) [[unlikely]] machine.hooks.screen->ShowCycles();
-  if (machine.WaitClockArmed) [[unlikely]] machine.hooks.wait->WaitCountdown(total);
+  if (machine.WaitClockArmed) machine.hooks.wait->WaitCountdown(total);
   if (!InRamOrEprom(decoded.nextPc)) [[unlikely]] {
     machine.ErrorLocation = machine.PC;
     decoded.nextPc = machine.PC;
@@ -119,6 +120,9 @@ bool FinishInstruction(Machine& machine, unsigned opcode) {
     machine.HaltRequested = true;  // after the reset, which clears it
     return false;
   }
+  // The instruction has completed, so the PC moves on even when the step
+  // has halted since (a failed interrupt entry, an expired script wait):
+  // going on must not execute it twice.
   if (machine.AdvancePc) {
     machine.PC = decoded.nextPc;
     if (!machine.DisplayFrozen) [[unlikely]] machine.hooks.screen->RefreshPc();

@@ -307,6 +307,32 @@ TEST(WriteWatch, TimerUpdateFiresAWatchOnTheCounter) {
   EXPECT_EQ(chip.m.PC, 0x201);
 }
 
+// Counts cycles down as a script wait does and stops the run at zero.
+class Countdown : public WaitClock {
+ public:
+  Machine* machine = nullptr;
+  int left = 0;
+  void WaitCountdown(std::uint32_t cycles) override {
+    left -= static_cast<int>(cycles);
+    if (left <= 0) machine->HaltRequested = true;
+  }
+};
+
+TEST(WaitCountdown, StopsAfterTheInstructionThatRanItOut) {
+  Chip chip;
+  chip.Boot({0x3C, 0xE0, 0x3C, 0xE0, 0x3C, 0xE0});  // INC $E0 three times, 5 cycles each
+  PokeCell(chip.m, 0xE0, 0);
+  Countdown wait;
+  wait.machine = &chip.m;
+  wait.left = 10;
+  chip.m.hooks.wait = &wait;
+  EXPECT_EQ(chip.RunUntilHalt(), 2);
+  EXPECT_EQ(chip.m.PC, 0x204);
+  wait.left = 1000;
+  chip.RunUntilHalt(1);  // resuming runs the third INC, not the second again
+  EXPECT_EQ(PeekCell(chip.m, 0xE0), 3);
+}
+
 class Listing : public InstructionText {
  public:
   std::string FormatInstruction(const Machine&, std::uint16_t address) override {
