@@ -1,6 +1,5 @@
 #include "commands/command_table.h"
 
-#include <algorithm>
 #include <array>
 
 namespace zev {
@@ -30,19 +29,15 @@ constexpr std::array<CommandName, 117> kCommandTable{{
     {"INPUTB", 102},    {"ICSR", 106},      {"PEBSR", 107},    {"PECSR", 108},
     {"MOR", 109},       {"EPCR", 110},      {"PDRA", 112},     {"PDRB", 113},
     // Names kept from the HC05 family tools that select nothing on this chip.
-    {"SAVE", 24},       {"RESTORE", 25},    {"HC05J1", 30},    {"HC05J2", 31},
-    {"TCMP", 56},       {"TCAP", 59},       {"PRTC", 72},      {"PORTC", 72},
-    {"PRTD", 73},       {"PORTD", 73},      {"DDRC", 79},      {"DDRD", 80},
-    {"INPUTC", 103},    {"INPUTD", 104},    {"PROG", 111},     {"TCR", 115},
-    {"TSR", 116},       {"ICH", 117},       {"ICL", 118},      {"OCH", 119},
-    {"OCL", 120},       {"CNTH", 121},      {"CNTL", 122},     {"ACH", 123},
-    {"ACL", 124},       {"COPON", 125},     {"COPOFF", 126},   {"INTEDGE", 127},
-    {"INTLEVEL", 128},
+    {"SAVE", 24, false}, {"RESTORE", 25, false}, {"HC05J1", 30, false}, {"HC05J2", 31, false},
+    {"TCMP", 56, false}, {"TCAP", 59, false}, {"PRTC", 72, false}, {"PORTC", 72, false},
+    {"PRTD", 73, false}, {"PORTD", 73, false}, {"DDRC", 79, false}, {"DDRD", 80, false},
+    {"INPUTC", 103, false}, {"INPUTD", 104, false}, {"PROG", 111, false}, {"TCR", 115, false},
+    {"TSR", 116, false}, {"ICH", 117, false}, {"ICL", 118, false}, {"OCH", 119, false},
+    {"OCL", 120, false}, {"CNTH", 121, false}, {"CNTL", 122, false}, {"ACH", 123, false},
+    {"ACL", 124, false}, {"COPON", 125, false}, {"COPOFF", 126, false}, {"INTEDGE", 127, false},
+    {"INTLEVEL", 128, false},
 }};
-
-constexpr std::array<int, 27> kCodesWithoutCommand{
-    24, 25, 30, 31, 56, 59, 72, 73, 79, 80, 103, 104, 111, 115,
-    116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128};
 
 }  // namespace
 
@@ -55,8 +50,9 @@ int LookupCommand(std::string_view word) {
 }
 
 bool IsCodeWithoutCommand(int code) {
-  return std::find(kCodesWithoutCommand.begin(), kCodesWithoutCommand.end(), code) !=
-         kCodesWithoutCommand.end();
+  for (const CommandName& entry : kCommandTable)
+    if (entry.code == code) return !entry.hasCommand;
+  return false;
 }
 
 std::string_view CommandNameOf(int code) {

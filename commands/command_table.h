@@ -11,6 +11,7 @@ namespace zev {
 struct CommandName {
   std::string_view name;
   int code;
+  bool hasCommand = true;  // false: the name always answers "No such command."
 };
 
 inline constexpr int kNoCommand = -1;
