@@ -99,17 +99,25 @@ TEST_F(CommandLoopTest, FirstArgumentIsReadBeforeDispatch) {
   EXPECT_EQ(args.tokens.count, 3);
 }
 
-TEST_F(CommandLoopTest, PendingResumeComesBeforeTheKeyboard) {
+TEST_F(CommandLoopTest, LinesComeFromResumeThenScriptThenKeyboard) {
+  struct TwoLineScript : ScriptReader {
+    int left = 2;
+    bool NextScriptLine(SimContext&, std::string& line) override {
+      if (left == 0) return false;
+      line = "SCRIPT LINE " + std::to_string(left--) + std::string(90, 'X');
+      return true;
+    }
+  } script;
+  session.context.script = &script;
+  session.context.pendingResume.go = true;
   session.context.pendingResume.gotil = true;
   session.context.pendingResume.gotilTarget = 0x2A0;
   session.in.clear();
   session.in.str("EVAL 1\n");
-  std::string line;
-  ASSERT_TRUE(ReadCommandLine(session.context, line));
-  EXPECT_EQ(line, "GOTIL 02A0");
-  ASSERT_TRUE(ReadCommandLine(session.context, line));
-  EXPECT_EQ(line, "EVAL 1");
-  EXPECT_FALSE(ReadCommandLine(session.context, line));
+  std::vector<std::string> lines;
+  for (std::string line; ReadCommandLine(session.context, line);) lines.push_back(line);
+  EXPECT_THAT(lines, ElementsAre("GO", "GOTIL 02A0", ("SCRIPT LINE 2" + std::string(67, 'X')),
+                                 ("SCRIPT LINE 1" + std::string(67, 'X')), "EVAL 1"));
   EXPECT_TRUE(session.context.quitRequested);
 }
 
