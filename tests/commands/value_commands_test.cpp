@@ -231,6 +231,12 @@ TEST_F(ValueCommandsTest, SymbolsStandForValues) {
   EXPECT_EQ(session.machine.PC, 0x234);
 }
 
+TEST_F(ValueCommandsTest, WhereIsShowsTheSymbolOfAnAddress) {
+  const auto loop = ::testing::MatchesRegex("0234 = LOOP *");
+  EXPECT_THAT(Type("SYMBOL LOOP 234\nWHEREIS 234\nWHEREIS loop\nWHEREIS 4234\nWHEREIS 300\n"),
+              ElementsAre(loop, loop, loop, "0300 = 0300"));
+}
+
 TEST_F(ValueCommandsTest, MemoryWindowStartsOnSixteenByteRows) {
   Type("MD 123\n");
   EXPECT_EQ(session.machine.MemoryWindowStart, 0x120);
