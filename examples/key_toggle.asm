@@ -28,6 +28,7 @@ LASTKEY  RAMLOC                 ; last debounced state: 0 or 1
          ORG    ROM
 
 RESET    RSP
+         CLRX                   ; X is stacked by every interrupt: give it a value
          CLR    PORTA
          BSET   LEDBIT,DDRA     ; PA0 out, PA7 stays an input
          CLR    LASTKEY

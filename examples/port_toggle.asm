@@ -20,6 +20,7 @@ TICKS    RAMLOC                 ; RTI ticks since the last change
          ORG    ROM             ; user EPROM starts at $0200
 
 RESET    RSP                    ; SP = $FF
+         CLRX                   ; X is stacked by every interrupt: give it a value
          CLR    PORTA           ; LED off before the pin becomes an output
          LDA    #LEDMASK
          STA    DDRA
