@@ -76,12 +76,13 @@ bool PollDue(Machine& machine) {
 
 // TickTimer with the common case inline: the counter moves without
 // overflowing and nothing shows or watches the timer registers.
+template <bool kPlain>
 inline void Tick(Machine& machine, std::uint32_t cycles) {
   CellValue& timer = machine.memory.cells[kTimer];
   const std::uint32_t remainder = machine.Prescaler + cycles;
   const std::uint32_t counted = timer + (remainder >> 2);
   constexpr std::uint64_t kTimerRegisters = (1u << kTcsr) | (1u << kTimer);
-  const bool quiet = machine.DisplayFrozen && (machine.memory.cells[kTcsr] & 0x0C) == 0 &&
+  const bool quiet = (kPlain || machine.DisplayFrozen) && (machine.memory.cells[kTcsr] & 0x0C) == 0 &&
                      !machine.Breakpoints.AnyInFirst64(kTimerRegisters);
   if (counted > 0xFF || !quiet) [[unlikely]] {
     TickTimer(machine, cycles);
@@ -93,10 +94,11 @@ inline void Tick(Machine& machine, std::uint32_t cycles) {
 
 // After the handler: timer, watchdog, interrupt entry, cycles, the illegal
 // address reset and the PC; false when the chip was reset and the step ends.
+template <bool kPlain>
 bool FinishInstruction(Machine& machine, unsigned opcode) {
   DecodedInstruction& decoded = machine.decoded;
   const std::uint32_t cycles = CycleTable[opcode];
-  Tick(machine, cycles);
+  Tick<kPlain>(machine, cycles);
   std::uint32_t extra = 0;
   if (!machine.I && !machine.CopResetPending) {
     const Interrupt pending = core::PendingRequest(machine);
@@ -109,7 +111,7 @@ bool FinishInstruction(Machine& machine, unsigned opcode) {
   }
   const std::uint32_t total = cycles + extra;
   machine.CycleCounter += total;
-  if (!machine.DisplayFrozen) [[unlikely]] machine.hooks.screen->ShowCycles();
+  if (!kPlain && !machine.DisplayFrozen) machine.hooks.screen->ShowCycles();
   if (machine.WaitClockArmed) machine.hooks.wait->WaitCountdown(total);
   if (!InRamOrEprom(decoded.nextPc)) [[unlikely]] {
     machine.ErrorLocation = machine.PC;
@@ -125,7 +127,7 @@ bool FinishInstruction(Machine& machine, unsigned opcode) {
   // going on must not execute it twice.
   if (machine.AdvancePc) {
     machine.PC = decoded.nextPc;
-    if (!machine.DisplayFrozen) [[unlikely]] machine.hooks.screen->RefreshPc();
+    if (!kPlain && !machine.DisplayFrozen) machine.hooks.screen->RefreshPc();
   }
   return true;
 }
@@ -229,8 +231,19 @@ void RecordTrace(Machine& machine, std::uint16_t pc) {
   trace.Push(machine.SP);
 }
 
-void StepInstruction(Machine& machine) {
-  if (machine.PodAttached && machine.hooks.pod->ResetLineLow()) [[unlikely]] {
+namespace {
+
+// A free run's usual case: no pod, no trace, the display frozen, listing
+// off and no register breakpoint armed. The step is compiled once for it
+// without those tests, and once in full.
+bool PlainRun(const Machine& machine) {
+  return !(machine.PodAttached | machine.Trace.on | !machine.DisplayFrozen | machine.ListingOn |
+           machine.BreakA.armed | machine.BreakX.armed | machine.BreakSp.armed);
+}
+
+template <bool kPlain>
+void Step(Machine& machine) {
+  if (!kPlain && machine.PodAttached && machine.hooks.pod->ResetLineLow()) {
     machine.hooks.messages->WriteLine("RESET on pod is low - chip in reset state");
     machine.HaltRequested = true;
     return;
@@ -256,23 +269,35 @@ void StepInstruction(Machine& machine) {
     if (opcode == kCellXX) ReportSimError(machine, 6);
     if (opcode == kCellUU) ReportSimError(machine, 17);
   }
-  if (machine.Trace.on) [[unlikely]] RecordTrace(machine, machine.PC);
-  if (!machine.HaltRequested && !FinishInstruction(machine, opcode)) return;
+  if (!kPlain && machine.Trace.on) RecordTrace(machine, machine.PC);
+  if (!machine.HaltRequested && !FinishInstruction<kPlain>(machine, opcode)) return;
   const bool pollDue = PollDue(machine);
-  if (pollDue && machine.PodAttached) [[unlikely]] ServicePod(machine);
+  if (!kPlain && pollDue && machine.PodAttached) ServicePod(machine);
   if (machine.StopAfterInstruction) [[unlikely]] machine.HaltRequested = true;
   if (machine.Breakpoints.BreakpointAt(machine.PC)) [[unlikely]] {
     ReportSimError(machine, 4);
     machine.HaltRequested = true;
   }
-  CheckRegisterBreakpoint(machine, machine.BreakA, machine.A, 46);
-  CheckRegisterBreakpoint(machine, machine.BreakX, machine.X, 47);
-  CheckRegisterBreakpoint(machine, machine.BreakSp, machine.SP, 48);
+  if (!kPlain) {
+    CheckRegisterBreakpoint(machine, machine.BreakA, machine.A, 46);
+    CheckRegisterBreakpoint(machine, machine.BreakX, machine.X, 47);
+    CheckRegisterBreakpoint(machine, machine.BreakSp, machine.SP, 48);
+  }
   if (pollDue && machine.hooks.keys->TakeWaitingKey()) [[unlikely]] {
     ReportSimError(machine, 5);
     machine.HaltRequested = true;
   }
   DecodeAndList(machine);
+}
+
+}  // namespace
+
+void StepInstruction(Machine& machine) {
+  if (PlainRun(machine)) {
+    Step<true>(machine);
+  } else {
+    Step<false>(machine);
+  }
 }
 
 }  // namespace zev
