@@ -307,6 +307,36 @@ TEST(WriteWatch, TimerUpdateFiresAWatchOnTheCounter) {
   EXPECT_EQ(chip.m.PC, 0x201);
 }
 
+// A free run with the display frozen and listing off takes a leaner path
+// through the step; it must stop at the same places with the same state.
+TEST(FrozenDisplay, StopsWhereAnUpdatedDisplayStops) {
+  struct Outcome {
+    Lines messages;
+    std::uint16_t pc;
+    CellValue a;
+    std::uint32_t cycles;
+    CellValue timer;
+    bool operator==(const Outcome&) const = default;
+  };
+  Outcome outcomes[2];
+  for (int frozen = 0; frozen < 2; ++frozen) {
+    Chip chip;
+    // CLRA; loop: INCA; STA $E0; CMP #$30; BNE loop; STA $E1; LDA $E2 (XX)
+    chip.Boot({0x4F, 0x4C, 0xB7, 0xE0, 0xA1, 0x30, 0x26, 0xF9, 0xB7, 0xE1, 0xB6, 0xE2});
+    chip.m.Breakpoints.Set(0x204, 'c', 0);
+    chip.m.Breakpoints.Set(0xE1, 'c', 0);
+    chip.m.DisplayFrozen = frozen == 1;
+    for (int run = 0; run < 3; ++run) chip.RunUntilHalt(10000);
+    chip.m.Breakpoints.Remove(0x204);
+    for (int run = 0; run < 2; ++run) chip.RunUntilHalt(10000);
+    outcomes[frozen] = {chip.out.Messages(), chip.m.PC, chip.m.A, chip.m.CycleCounter, PeekCell(chip.m, kTimer)};
+  }
+  EXPECT_EQ(outcomes[0].messages, outcomes[1].messages);
+  EXPECT_TRUE(outcomes[0] == outcomes[1]);
+  EXPECT_EQ(outcomes[1].messages.size(), 3u + 1u + 1u);  // three breakpoints, the watch, the XX read
+  EXPECT_EQ(outcomes[1].pc, 0x20A);
+}
+
 // Counts cycles down as a script wait does and stops the run at zero.
 class Countdown : public WaitClock {
  public:
