@@ -7,12 +7,14 @@ namespace zev {
 
 void DebugWindow::WriteLine(std::string_view text) {
   Write(text);
-  if (!muted_) NewLine();
-  PlaceCursor();
+  Write("\n");
 }
 
 void DebugWindow::Write(std::string_view text) {
-  if (muted_) return;
+  if (holding_) {
+    held_ += text;
+    return;
+  }
   for (char c : text) {
     if (c == '\n') {
       NewLine();
@@ -27,8 +29,13 @@ void DebugWindow::Write(std::string_view text) {
   PlaceCursor();
 }
 
-void DebugWindow::Bell() {
-  if (!muted_) screen_.Bell();
+void DebugWindow::Bell() { screen_.Bell(); }
+
+void DebugWindow::Release() {
+  holding_ = false;
+  std::string held;
+  held.swap(held_);
+  Write(held);
 }
 
 void DebugWindow::PutChar(char c) {
@@ -58,7 +65,6 @@ void DebugWindow::ScrollUp() {
 }
 
 void DebugWindow::EraseLastChar() {
-  if (muted_) return;
   if (col_ <= 1) {
     // The character before a wrap stands at the end of the row above.
     if (row_ <= 1) return;

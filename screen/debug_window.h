@@ -4,6 +4,7 @@
 // and wraps at the right edge, as in a text window; the cursor follows the
 // text.
 
+#include <string>
 #include <string_view>
 
 #include "commands/command_context.h"
@@ -36,8 +37,10 @@ class DebugWindow : public MessageSink, public MessageOutput {
   void Clear();
   // Puts the screen's cursor where the next character goes.
   void PlaceCursor();
-  // While muted nothing is written (output before the screen exists).
-  void SetMuted(bool muted) { muted_ = muted; }
+  // Output before the screen is first drawn is held back, and shown once
+  // the window exists.
+  void Hold() { holding_ = true; }
+  void Release();
   // The text colour slot, set by every full redraw.
   void SetTextAttr(std::uint8_t attr) { textAttr_ = attr; }
 
@@ -53,7 +56,8 @@ class DebugWindow : public MessageSink, public MessageOutput {
   std::uint8_t textAttr_ = 0x1F;  // the text colour slot
   int row_ = 1;
   int col_ = 1;
-  bool muted_ = false;
+  bool holding_ = false;
+  std::string held_;
 };
 
 }  // namespace zev

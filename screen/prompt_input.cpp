@@ -39,7 +39,9 @@ bool PromptInput::WaitKey(Key& key) {
 }
 
 void PromptInput::EndLine(std::string& line, const std::string& typed) {
+  promptShown_ = false;
   line = typed.substr(0, kCommandLineWidth);
+  typed_.clear();
   repeat_.text = line;
   repeat_.text.resize(kCommandLineWidth, ' ');
   debug_.WriteLine("");
@@ -82,14 +84,12 @@ bool PromptInput::FunctionKey(Key key, std::string& typed) {
 }
 
 bool PromptInput::ReadLine(std::string& line) {
-  debug_.Write(">");
-  std::string typed;
+  if (!promptShown_) debug_.Write(">");
+  promptShown_ = true;
+  std::string& typed = typed_;
   for (;;) {
     Key key;
-    if (!WaitKey(key)) {
-      debug_.WriteLine("");
-      return false;
-    }
+    if (!WaitKey(key)) return false;  // the typed part stays for the next call
     if (key.Extended()) {
       if (key == keys::kDel && !typed.empty()) {
         typed.pop_back();

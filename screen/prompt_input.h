@@ -51,6 +51,8 @@ class PromptInput : public LineInput {
   ScreenWithDialogs* screen_ = nullptr;
   RepeatBuffer repeat_;
   bool endWhenIdle_ = false;
+  bool promptShown_ = false;  // ">" stands at the end of the window's text
+  std::string typed_;         // the line typed so far
 };
 
 }  // namespace zev

@@ -59,18 +59,14 @@ ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, pla
 }
 
 bool ScreenSession::Start(std::span<const std::string> arguments) {
-  int missingPort = 0;
-  const StartupArguments parsed = ParseStartupArguments(folder_, arguments, *context_.ports, missingPort);
-  if (missingPort != 0) return false;
-  // The colours are needed before the first drawing; start-up reads the
-  // file again and reports a bad one in the DEBUG window.
-  debug_.SetMuted(true);
-  LoadColours(context_, folder_, parsed.monochrome);
-  debug_.SetMuted(false);
-  if (parsed.monochrome) screen_.SetMonochrome(true);
-  if (!parsed.noBanner) ShowBanner(screen_, keyboard_, windows_.Attr(ColourSlot::kText));
+  debug_.Hold();
+  const std::optional<StartupArguments> parsed = BeginStartup(context_, folder_, arguments);
+  if (!parsed) return false;
+  if (parsed->monochrome) screen_.SetMonochrome(true);
+  if (!parsed->noBanner) ShowBanner(screen_, keyboard_, windows_.Attr(ColourSlot::kText));
   windows_.RedrawScreen();
-  if (!RunStartup(context_, folder_, arguments, BuiltInStartupHooks())) return false;
+  debug_.Release();  // "Error in reading color file." shows in the DEBUG window
+  FinishStartup(context_, folder_, *parsed, BuiltInStartupHooks());
   windows_.RefreshAll();
   windows_.ShowCycles();
   return true;

@@ -2,7 +2,6 @@
 // each gives the screen back.
 #include "screen/browse_modes.h"
 
-#include <deque>
 
 #include "screen_fixture.h"
 
@@ -11,42 +10,6 @@ namespace {
 
 using plat::Key;
 using namespace plat::keys;
-
-// Keys fed ahead; what the display showed when each key was read is kept,
-// so a test sees every view of a modal loop. Dry, it answers F1, which
-// leaves every mode.
-class RecordingKeyboard final : public plat::Keyboard {
- public:
-  explicit RecordingKeyboard(const plat::MemoryDisplay& display) : display_(display) {}
-  bool KeyPressed() override { return !queue_.empty(); }
-  Key ReadKey() override {
-    views.push_back(display_.Shown());
-    if (queue_.empty()) return F(1);
-    const Key key = queue_.front();
-    queue_.pop_front();
-    return key;
-  }
-  bool WaitForKey(int) override { return !queue_.empty(); }
-  void PushKey(Key key) override {
-    queue_.push_front(key);
-    pushed.push_back(key);
-  }
-  bool AltHeld() override { return false; }
-  void Feed(std::vector<Key> keys) { queue_.insert(queue_.end(), keys.begin(), keys.end()); }
-
-  std::vector<plat::CellGrid> views;
-  std::vector<Key> pushed;
-
- private:
-  const plat::MemoryDisplay& display_;
-  std::deque<Key> queue_;
-};
-
-std::string TextOf(const plat::CellGrid& cells, int row, int col, int count) {
-  std::string text;
-  for (int c = col; c < col + count; ++c) text += static_cast<char>(cells[(row - 1) * 80 + c - 1].ch);
-  return text;
-}
 
 class BrowseModes : public ScreenFixture {
  public:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,14 +31,42 @@ class ScreenTempFolder {
   std::filesystem::path path_;
 };
 
-class ScreenFixture : public ::testing::Test {
+// Keys fed ahead; what the display showed when each key was read is kept,
+// so a test sees every view of a modal loop. Dry, it answers F1, which
+// leaves every browse mode (and `dry` where that is wanted).
+class RecordingKeyboard final : public plat::Keyboard {
  public:
-  ScreenFixture();
+  explicit RecordingKeyboard(const plat::MemoryDisplay& display) : display_(display) {}
+  bool KeyPressed() override { return !queue_.empty(); }
+  plat::Key ReadKey() override;
+  bool WaitForKey(int) override { return !queue_.empty(); }
+  void PushKey(plat::Key key) override;
+  bool AltHeld() override { return false; }
+  void Feed(std::vector<plat::Key> keys) { queue_.insert(queue_.end(), keys.begin(), keys.end()); }
+  void FeedText(std::string_view text);
+
+  std::vector<plat::CellGrid> views;
+  std::vector<plat::Key> pushed;
+  plat::Key dry = plat::keys::F(1);
+
+ private:
+  const plat::MemoryDisplay& display_;
+  std::deque<plat::Key> queue_;
+};
+
+std::string TextOf(const plat::CellGrid& cells, int row, int col, int count);
+
+// A session and its screen, keyboard and folder.
+class ScreenRig {
+ public:
+  ScreenRig();
+  virtual ~ScreenRig() = default;
 
   // Start-up without the banner (plus `arguments`).
   void Start(std::vector<std::string> arguments = {});
-  // Each line typed and ended with Enter, then the keys in `after`; the
-  // command loop runs until the keys run out.
+  // Each line typed and ended with Enter and run on its own (keys typed
+  // ahead would stop the runs as key presses), then the keys in `after`;
+  // the command loop runs until the keys run out.
   void Type(const std::vector<std::string>& lines, std::initializer_list<plat::Key> after = {});
   void Keys(std::initializer_list<plat::Key> keys);
 
@@ -47,6 +76,7 @@ class ScreenFixture : public ::testing::Test {
   // The DEBUG window's rows, trailing blanks removed.
   std::vector<std::string> DebugRows() const;
   bool DebugShows(const std::string& text) const;
+  std::string LastDebugRow() const;  // the last row with text
 
   std::uint8_t Slot(ColourSlot slot) const;
 
@@ -60,5 +90,7 @@ class ScreenFixture : public ::testing::Test {
 
   ScreenWithDialogs& Windows() { return session.Windows(); }
 };
+
+class ScreenFixture : public ::testing::Test, public ScreenRig {};
 
 }  // namespace zev::testing
