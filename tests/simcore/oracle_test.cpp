@@ -250,18 +250,23 @@ TEST(IndependentSimulator, SameResultsAndFlagsAfterEveryStep) {
   const std::vector<unsigned> values = ExpressionValues(dir / "out.txt");
   ASSERT_EQ(values.size(), 4u * kSteps);
 
-  testing::Chip chip;
-  LoadS19(chip.m, dir / "p.s19");
-  chip.Boot({});
-  for (int i = 0; i < kSteps; ++i) {
-    const std::uint16_t pc = chip.m.PC;
-    chip.Step();
-    ASSERT_FALSE(chip.m.HaltRequested) << "step " << i << " at " << std::hex << pc << ": "
-                                       << ::testing::PrintToString(chip.out.Messages());
-    const Snapshot ours{chip.m.A, chip.m.X, CcrByte(chip.m) & 0x17u, chip.m.PC};
-    Snapshot theirs{values[4 * i], values[4 * i + 1], values[4 * i + 2] & 0x17u, values[4 * i + 3]};
-    if (chip.m.X == kCellXX) theirs.x = kCellXX;  // not loaded yet: the other starts at 0
-    ASSERT_EQ(ours, theirs) << "step " << i << " from " << std::hex << pc;
+  // Both ways through the step: the screen updated, and a frozen free run.
+  for (bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "display frozen" : "display updated");
+    testing::Chip chip;
+    LoadS19(chip.m, dir / "p.s19");
+    chip.Boot({});
+    chip.m.DisplayFrozen = frozen;
+    for (int i = 0; i < kSteps; ++i) {
+      const std::uint16_t pc = chip.m.PC;
+      chip.Step();
+      ASSERT_FALSE(chip.m.HaltRequested) << "step " << i << " at " << std::hex << pc << ": "
+                                         << ::testing::PrintToString(chip.out.Messages());
+      const Snapshot ours{chip.m.A, chip.m.X, CcrByte(chip.m) & 0x17u, chip.m.PC};
+      Snapshot theirs{values[4 * i], values[4 * i + 1], values[4 * i + 2] & 0x17u, values[4 * i + 3]};
+      if (chip.m.X == kCellXX) theirs.x = kCellXX;  // not loaded yet: the other starts at 0
+      ASSERT_EQ(ours, theirs) << "step " << i << " from " << std::hex << pc;
+    }
   }
   // The program has run to its closing loop.
   EXPECT_EQ(values[4 * kSteps - 1], values[4 * kSteps - 5]);
