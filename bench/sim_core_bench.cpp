@@ -49,7 +49,8 @@ void LoadTimerLoop(Machine& m) {
   Load(m, kTimerVector, {0x03, 0x00});
 }
 
-void RunSteps(benchmark::State& state, void (*load)(Machine&), bool timerInterrupt, bool trace) {
+void RunSteps(benchmark::State& state, void (*load)(Machine&), bool timerInterrupt, bool trace,
+              bool waitClock = false) {
   Machine m;
   m.ListingOn = false;
   load(m);
@@ -61,7 +62,7 @@ void RunSteps(benchmark::State& state, void (*load)(Machine&), bool timerInterru
   m.Trace.on = trace;
   m.DisplayFrozen = true;
   m.PollInterval = 4096;
-  m.WaitClockArmed = false;  // no script wait running
+  m.WaitClockArmed = waitClock;  // false: no script wait running
   constexpr int kBatch = 10000;
   for (auto _ : state) {
     for (int i = 0; i < kBatch; ++i) StepInstruction(m);
@@ -78,10 +79,13 @@ void BM_StepNopLoop(benchmark::State& state) { RunSteps(state, LoadNopLoop, fals
 BENCHMARK(BM_StepNopLoop);
 
 void BM_StepMixedLoop(benchmark::State& state) { RunSteps(state, LoadMixedLoop, false, false); }
+// The same with the (do-nothing) script wait clock called every step.
+void BM_StepMixedLoopWaitClock(benchmark::State& state) { RunSteps(state, LoadMixedLoop, false, false, true); }
 void BM_StepWithTimerInterrupt(benchmark::State& state) { RunSteps(state, LoadTimerLoop, true, false); }
 void BM_StepWithTimerInterruptTraced(benchmark::State& state) { RunSteps(state, LoadTimerLoop, true, true); }
 
 BENCHMARK(BM_StepMixedLoop);
+BENCHMARK(BM_StepMixedLoopWaitClock);
 BENCHMARK(BM_StepWithTimerInterrupt);
 BENCHMARK(BM_StepWithTimerInterruptTraced);
 
