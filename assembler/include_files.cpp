@@ -18,7 +18,8 @@ class DiskIncludeFile final : public IncludeFile {
     line.clear();
     if (atEnd_) return false;
     int c = std::getc(file_);
-    if (c == EOF) return Finish();
+    // A Ctrl-Z after the last line ends the text; it is no line of its own.
+    if (c == EOF || c == 0x1A) return Finish();
     // Characters beyond maxChars are read and dropped, so a huge line costs
     // time but no memory.
     while (c != EOF && c != '\n') {

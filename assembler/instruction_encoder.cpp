@@ -26,10 +26,12 @@ bool Refuse(EncodedInstruction& out, const char* text) {
   return false;
 }
 
-// Branch offsets are stored as one signed byte.
+// Branch offsets are stored as one signed byte. The distance is taken in
+// 16-bit arithmetic, so a target written as a negative number (0-2 from
+// $0000) wraps like every other value.
 bool BranchOffset(uint16_t target, uint16_t from, const char* rangeText, uint8_t& offset,
                   EncodedInstruction& out) {
-  int distance = static_cast<int>(target) - static_cast<int>(from);
+  const int distance = static_cast<int16_t>(static_cast<uint16_t>(target - from));
   if (distance < -128 || distance > 127) return Refuse(out, rangeText);
   offset = static_cast<uint8_t>(distance < 0 ? distance + 256 : distance);
   return true;

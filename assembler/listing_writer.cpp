@@ -137,7 +137,7 @@ bool ListingWriter::ListSourceLine(std::string_view source) {
 }
 
 bool ListingWriter::ListCodeLine(const ListedLine& line) {
-  if (!listingOn_ || (!line.sourceText.empty() && line.sourceText.front() == '.')) return true;
+  if (!listingOn_) return true;
   line_.clear();
   line_ += ' ';
   AppendHex(line_, line.location, 4);
@@ -154,6 +154,9 @@ bool ListingWriter::ListCodeLine(const ListedLine& line) {
       line_ += kCycleBlank;
     }
   }
+  // A '.' line is left out with its continuation lines, but its cycles
+  // still count in the adder: the code runs whether it is listed or not.
+  if (!line.sourceText.empty() && line.sourceText.front() == '.') return true;
   const int shown = std::min(line.byteCount, kBytesPerLine);
   AppendBytes(line_, line.bytes, shown);
   line_.append(static_cast<std::size_t>(2 * (kBytesPerLine - shown)), ' ');

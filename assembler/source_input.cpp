@@ -312,12 +312,11 @@ InputStatus SourceInput::DefineMacro(const ParameterList& parameters, bool lineF
     if (!status.Ok()) return status;
     if (line.normalLength < 2) continue;
     if (EndsMacroBody(line.normal[0])) break;
-    MacroLine body{macroText_.size(), std::min(line.normalLength, kMacroLineChars)};
-    macroText_.append(line.normal, static_cast<std::size_t>(body.length));
-    if (macroText_.back() != ' ') {
-      macroText_.push_back(' ');
-      ++body.length;
-    }
+    // The normalised text, cut to 50, and one more blank: a body line is
+    // stored (and listed) with that blank even after the normaliser's own.
+    MacroLine body{macroText_.size(), std::min(line.normalLength, kMacroLineChars) + 1};
+    macroText_.append(line.normal, static_cast<std::size_t>(body.length - 1));
+    macroText_.push_back(' ');
     macroLines_.push_back(body);
   }
   macro.lineCount = macroLines_.size() - macro.firstLine;

@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Branch range: own address + 2 + 127 is the last reachable target.
         BytesCase{" BRA {*+!129}", {0x20, 0x7F}}, BytesCase{" BRA {*-!126}", {0x20, 0x80}},
         BytesCase{" BSR *", {0xAD, 0xFE}},
+        // The distance wraps in 16 bits: $FFFE is two bytes below $0000.
+        BytesCase{" ORG 0\n BRA {0-2}", {0x20, 0xFC}},
+        BytesCase{" ORG 0\n BRSET 0,$10,{0-3}", {0x00, 0x10, 0xFA}},
         // Quoted text as an instruction operand is its first character code,
         // case kept.
         BytesCase{" Lda #'a'", {0xA6, 0x61}}, BytesCase{" LDA #'AB'", {0xA6, 0x41}},

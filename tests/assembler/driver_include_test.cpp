@@ -157,10 +157,10 @@ class DiskIncludes : public ::testing::Test {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(dir_);
   }
-  AssemblyResult Assemble(const std::string& text, FakeOpener& outputs) {
+  AssemblyResult Assemble(const std::string& text, FakeOpener& outputs,
+                          AssemblerOptions options = {}) {
     MemoryLineSource source(text);
     SilentProgress progress;
-    AssemblerOptions options;
     return tarn::Assemble("prog.asm", options, source, outputs, progress);
   }
   std::filesystem::path dir_, previous_;
@@ -168,9 +168,13 @@ class DiskIncludes : public ::testing::Test {
 
 TEST_F(DiskIncludes, ReadsRelativeToTheCurrentDirectory) {
   FakeOpener outputs;
-  auto result = Assemble(" INCLUDE 'sub/part.inc'\n", outputs);
+  AssemblerOptions options;
+  options.includesShown = true;
+  auto result = Assemble(" INCLUDE 'sub/part.inc'\n", outputs, options);
   ASSERT_EQ(result.status, 0) << result.message;
   EXPECT_EQ(outputs.Bytes(), (Bytes{0x9D, 0x97}));
+  // The Ctrl-Z after the last line is the end of the text, not an empty line.
+  EXPECT_TRUE(outputs.listing.plain.empty());
 }
 
 TEST_F(DiskIncludes, FolderIsRefused) {

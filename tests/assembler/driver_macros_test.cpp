@@ -62,7 +62,8 @@ TEST(DriverMacros, ListingAndMapShowExpansionsOnlyWhenAsked) {
   shown.options.macrosShown = true;
   ASSERT_EQ(shown.Assemble(source).status, 0);
   ASSERT_EQ(shown.outputs.listing.code.size(), 4u);
-  EXPECT_EQ(shown.outputs.listing.code[2].source, " LDA #%1 ");
+  // The stored body line: the normalised text and one more blank.
+  EXPECT_EQ(shown.outputs.listing.code[2].source, " LDA #%1  ");
   // Expansion lines carry the line of the call.
   EXPECT_EQ(shown.outputs.map.records,
             (std::vector<MapRecord>{{0x200, 1, 5, ""}, {0x202, 1, 5, ""}}));

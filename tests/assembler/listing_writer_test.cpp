@@ -203,9 +203,10 @@ TEST_F(ListingTest, CycleAdderSumsTheShownValues) {
   ASSERT_TRUE(Code(0x0201, {0xA6, 0x05}, true, " LDA #5"));
   ASSERT_TRUE(Code(0x0203, {0x42}, true, " MUL"));
   ASSERT_TRUE(Code(0x0204, {0x01, 0x02}, false, " DB 1,2"));  // data: no value
+  ASSERT_TRUE(Code(0x0206, {0x9D}, true, ".NOP"));  // left out of the listing, still counted
   ASSERT_TRUE(writer_->CycleAdderOff());
-  ASSERT_TRUE(Code(0x0206, {0x9D}, true, " NOP"));  // after: not counted
-  EXPECT_EQ(Body()[4], "TOTAL CYCLES = 13 decimal");
+  ASSERT_TRUE(Code(0x0207, {0x9D}, true, " NOP"));  // after: not counted
+  EXPECT_EQ(Body()[4], "TOTAL CYCLES = 15 decimal");
 }
 
 TEST_F(ListingTest, SymbolTableAndFatalErrorLines) {

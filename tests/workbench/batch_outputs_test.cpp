@@ -172,7 +172,7 @@ TEST_F(BatchOutputsTest, MacroExpansionsShownOrHidden) {
     EXPECT_EQ(MapRecords("mac.map", 9), c.records) << c.shown;
     const std::string listing = Read("mac.lst");
     EXPECT_NE(listing.find(" 0200 macro        5  GO TWICE\r\n"), std::string::npos) << listing;
-    EXPECT_EQ(listing.find(" 0200 4C           6  HERE INCA \r\n") != std::string::npos, c.bodyListed)
+    EXPECT_EQ(listing.find(" 0200 4C           6  HERE INCA  \r\n") != std::string::npos, c.bodyListed)
         << listing;
     EXPECT_EQ(Read("mac.s19"), "S10702004C20FD9DF0\r\nS9030000FC\r\n");
   }
