@@ -50,9 +50,14 @@ std::string Hex4(unsigned value) {
   return text;
 }
 
-void LoadObjectFile(SimContext& c, const std::filesystem::path& file, ObjectKind kind) {
-  c.sink.Write("Loading - ");
+// False when the file, though there, cannot be read: nothing is loaded.
+bool LoadObjectFile(SimContext& c, const std::filesystem::path& file, ObjectKind kind) {
   std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    c.sink.WriteLine("Cannot read file " + file.string());
+    return false;
+  }
+  c.sink.Write("Loading - ");
   PokeTarget target(c.machine);
   const ObjectLoadResult result = kind == ObjectKind::SRecords ? LoadSRecords(in, target) : LoadIntelHex(in, target);
   if (result.stop == LoadStop::Checksum) ReportSimError(c.machine, kChecksumError);
@@ -66,6 +71,7 @@ void LoadObjectFile(SimContext& c, const std::filesystem::path& file, ObjectKind
   c.machine.hooks.screen->RefreshPc();
   c.machine.hooks.screen->RefreshCodeArea();
   DecodeAtPc(c.machine);
+  return true;
 }
 
 // The missing-file dialog: asks again until a name is found or the answer
@@ -91,17 +97,16 @@ void LoadCommand(SimContext& c, const CommandArgs& args, ObjectKind kind) {
   const auto file = OpenObjectName(c, typed, extension);
   if (!file) return;
   if (kind == ObjectKind::IntelHex) LoadMapBeside(c, typed);
-  LoadObjectFile(c, *file, kind);
-  if (kind == ObjectKind::SRecords) LoadMapBeside(c, typed);
+  if (LoadObjectFile(c, *file, kind) && kind == ObjectKind::SRecords) LoadMapBeside(c, typed);
 }
 
 void Load(SimContext& c, const CommandArgs& args) { LoadCommand(c, args, ObjectKind::SRecords); }
 void LoadHex(SimContext& c, const CommandArgs& args) { LoadCommand(c, args, ObjectKind::IntelHex); }
 
 void Upload(SimContext& c, const CommandArgs& args) {
-  const std::string typed = AskFileName(c, args, kUploadPrompt);
-  if (typed.empty()) return;
-  const std::string name = WithDefaultExtension(typed, "s19");
+  // Written under the name as typed: no extension is added.
+  const std::string name = AskFileName(c, args, kUploadPrompt);
+  if (name.empty()) return;
   std::array<CellValue, kLoadLimit> cells;
   for (uint32_t a = 0; a < kLoadLimit; ++a) cells[a] = PeekCell(c.machine, a);
   if (!WriteTextFile(name, FormatS19(cells))) c.sink.WriteLine("Cannot write file " + name);
@@ -195,8 +200,7 @@ void LoadStartupObject(SimContext& context, const std::string& typedName) {
   std::string typed = typedName;
   const auto file = OpenObjectName(context, typed, "s19");
   if (!file) return;
-  LoadObjectFile(context, *file, ObjectKind::SRecords);
-  LoadMapBeside(context, typed);
+  if (LoadObjectFile(context, *file, ObjectKind::SRecords)) LoadMapBeside(context, typed);
 }
 
 }  // namespace zev

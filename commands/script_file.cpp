@@ -13,13 +13,22 @@ namespace {
 // line (a binary file has no line ends) is read and dropped.
 constexpr std::size_t kMaxEcho = 255;
 
+// A DOS text file ends at its Ctrl-Z (the workbench editor writes one after
+// the last line); whatever follows it is not part of the text.
+constexpr int kCtrlZ = 0x1A;
+
+bool AtTextEnd(std::streambuf* buf) {
+  const int c = buf->sgetc();
+  return c == std::char_traits<char>::eof() || c == kCtrlZ;
+}
+
 bool ReadScriptLine(std::istream& in, std::string& line) {
   line.clear();
   std::streambuf* buf = in.rdbuf();
-  int c = buf->sbumpc();
-  if (c == std::char_traits<char>::eof()) return false;
-  for (; c != std::char_traits<char>::eof() && c != '\n'; c = buf->sbumpc()) {
+  if (AtTextEnd(buf)) return false;
+  for (int c = buf->sbumpc(); c != std::char_traits<char>::eof() && c != '\n'; c = buf->sbumpc()) {
     if (line.size() < kMaxEcho) line.push_back(static_cast<char>(c));
+    if (AtTextEnd(buf)) break;
   }
   return true;
 }
@@ -65,7 +74,7 @@ bool ScriptFile::NextLine(MessageSink& sink, std::string& line) {
   lineFromScript_ = true;
   const auto cut = whole.find_first_of(";\r");
   line = whole.substr(0, std::min<std::size_t>(cut, kCommandLineWidth));
-  if (file_.rdbuf()->sgetc() == std::char_traits<char>::eof()) {
+  if (AtTextEnd(file_.rdbuf())) {
     Close();
     sink.WriteLine(kEndOfScript);
   }

@@ -117,7 +117,7 @@ TEST_F(ObjectCommands, WrongKindOfFileSaysNothingWasLoaded) {
 
 TEST_F(ObjectCommands, UploadThenLoadGivesTheSameMemory) {
   Write("prog.s19", testing::ProgramS19());
-  Run("LOAD " + Path("prog") + "\nMM 300 1 2 3\nUPLOAD " + Path("out") + "\n");
+  Run("LOAD " + Path("prog") + "\nMM 300 1 2 3\nUPLOAD " + Path("out.s19") + "\n");
   ASSERT_TRUE(session_.folder.Exists("out.s19"));
   EXPECT_EQ(session_.folder.ReadFile("out.s19"),
             testing::SRecord(0x200, testing::kProgram) + testing::SRecord(0x300, {1, 2, 3}) +
@@ -126,8 +126,14 @@ TEST_F(ObjectCommands, UploadThenLoadGivesTheSameMemory) {
 
   testing::Session other;
   ASSERT_TRUE(other.Start({}));
-  other.Execute("LOAD " + Path("out.s19") + "\n");
+  other.Execute("LOAD " + Path("out") + "\n");
   for (uint16_t a = 0x200; a < 0x400; ++a) ASSERT_EQ(other.machine.memory.cells[a], Cell(a)) << a;
+}
+
+TEST_F(ObjectCommands, UploadWritesTheNameAsTyped) {
+  Run("MM 200 1\nUPLOAD " + Path("bare") + "\n");
+  EXPECT_FALSE(session_.folder.Exists("bare.s19"));
+  EXPECT_THAT(session_.folder.ReadFile("bare"), StartsWith(testing::SRecord(0x200, {1})));
 }
 
 TEST_F(ObjectCommands, UploadReportsAFileThatCannotBeWritten) {

@@ -138,6 +138,18 @@ TEST_F(Scripts, StartupScriptRuns) {
               ElementsAre("SYMBOL HERE 250", "LISTOFF", "End of script file reached ", "0250 = HERE            "));
 }
 
+TEST_F(Scripts, CtrlZEndsTheScriptAsTheEditorSavesIt) {
+  Start();
+  // As the workbench editor saves it: CR LF lines and a Ctrl-Z after the last.
+  Write("saved.scr", "SYMBOL HERE 250\r\nLISTOFF\r\n\x1A");
+  EXPECT_THAT(Run("SCRIPT " + Path("saved") + "\nWHEREIS HERE\n"),
+              ElementsAre("SYMBOL HERE 250", "LISTOFF", "End of script file reached ", "0250 = HERE            "));
+  // Whatever follows the Ctrl-Z is not part of the script.
+  Write("tail.scr", "SYMBOL TAIL 260\x1A\r\nSYMBOL JUNK 270\r\n");
+  EXPECT_THAT(Run("SCRIPT " + Path("tail") + "\nWHEREIS 270\n"),
+              ElementsAre("SYMBOL TAIL 260", "End of script file reached ", "0270 = 0270"));
+}
+
 TEST_F(Scripts, BinaryScriptEndsWithoutHarm) {
   Start();
   std::string binary;
