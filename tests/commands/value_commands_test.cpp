@@ -172,6 +172,8 @@ TEST_F(ValueCommandsTest, InteractiveModifyEndsAtTheLastAddress) {
 TEST_F(ValueCommandsTest, InteractiveModifyEndsWithTheInput) {
   EXPECT_THAT(Type("MM 200\n7\n"), ElementsAre("0200 = XX ", "0201 = XX "));
   EXPECT_EQ(Cell(0x200), 7);
+  // The open cell prompt is ended before the closing register line.
+  EXPECT_THAT(Type("LISTON\nMM 200\n"), ElementsAre("0200 = 07 ", StartsWith("PC=XXXX ")));
 }
 
 TEST_F(ValueCommandsTest, FillStoresEveryCellOfTheRange) {
