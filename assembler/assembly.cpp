@@ -127,7 +127,13 @@ bool Assembly::AssembleLine(int pass) {
   if (!input_.NextLine(s.line, status)) return false;
   if (input_.TotalLines() % kRefreshEvery == 0) RefreshCounters();
   s.startLocation = location_;
-  if (!FailStatus(status) || !Tokenise()) return true;
+  if (!FailStatus(status)) return true;
+  if (pass == 2 && input_.EndsSkippedMacroBody(s.line)) {
+    s.fields = {};
+    ListPlain();
+    return true;
+  }
+  if (!Tokenise()) return true;
   if (pass == 1 && s.fields.hasLabel && !DefineLabel()) return true;
   if (s.fields.hasOperation) {
     s.row = LookupOperation(s.pattern);

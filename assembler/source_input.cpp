@@ -204,11 +204,22 @@ void SourceInput::LeaveIncludeLevel() {
   progress_.ShowCurrentLine("     ");
 }
 
+bool SourceInput::EndsSkippedMacroBody(const SourceLine& line) {
+  if (!skipMacroBody_ || line.fromMacro || line.normalLength < 2 || !EndsMacroBody(line.normal[0]))
+    return false;
+  if (SplitLine(line).word == "MACROEND") return false;  // ends it as a statement
+  skipMacroBody_ = false;
+  return true;
+}
+
 SplitFields SourceInput::SplitLine(const SourceLine& line) const {
   SplitFields fields;
   std::string_view text = line.Normal();
   if (text.empty()) return fields;
-  if ((skipByCondition_ || skipMacroBody_) && !IsMarker(text.front())) return fields;
+  if (skipByCondition_ && !IsMarker(text.front())) return fields;
+  // Inside a macro body only the line that ends it is a statement: a '.'
+  // line was stored as a body line in pass 1 and must not run here.
+  if (skipMacroBody_ && !EndsMacroBody(text.front())) return fields;
   std::size_t i = 0;
   if (text.front() >= 'A' && text.front() <= 'Z') {
     fields.hasLabel = true;

@@ -90,6 +90,10 @@ class SourceInput {
   void ElseIf() { skipByCondition_ = !skipByCondition_; }
   void EndIf() { skipByCondition_ = false; }
   void SetSkipMacroBody(bool on) { skipMacroBody_ = on; }
+  // Pass 2: true for a marked line other than MACROEND that ended a macro
+  // body in pass 1. It ends the skipping here too and, as in pass 1, is
+  // not a statement.
+  bool EndsSkippedMacroBody(const SourceLine& line);
 
   // Where the last line read from a file came from.
   bool LastLineInMain() const { return lastNameIndex_ < 0; }

@@ -85,6 +85,19 @@ TEST(DriverMacros, CallInsideExpansionAbandonsTheRest) {
   EXPECT_EQ(run.Bytes(), (Bytes{0x98, 0x9D, 0x97}));
 }
 
+// Pass 2 passes over exactly the lines that pass 1 stored as the body,
+// whichever marked line ended it; otherwise code after the definition is
+// lost or shifted away from the label values of pass 1.
+TEST(DriverMacros, Pass2SkipsTheBodyThatPass1Stored) {
+  for (const char* definition : {" MACRO M\n NOP\n$MACROEND\n", " MACRO M\n NOP\n$ENDIF\n",
+                                 " MACRO M\n NOP\n/JUNK\n", " MACRO M\n.NOP\n#MACROEND\n"}) {
+    AsmRun run;
+    const auto& result = run.Assemble(std::string(definition) + "L1 LDA #1\n M\n BRA L1\n");
+    ASSERT_EQ(result.status, 0) << definition << result.message;
+    EXPECT_EQ(run.Bytes(), (Bytes{0xA6, 0x01, 0x9D, 0x20, 0xFB})) << definition;
+  }
+}
+
 TEST(DriverMacros, FirstDefinitionOfANameIsUsed) {
   AsmRun run;
   ASSERT_EQ(run.Assemble(" MACRO M\n NOP\n$MACROEND\n MACRO M\n CLC\n$MACROEND\n M\n").status, 0);
