@@ -89,10 +89,12 @@ void WriteIcsr(Machine& machine, std::uint8_t value, bool fromCommand) {
   Cell(machine, kIcsr) = cell;
 }
 
-void WritePebsr(Machine& machine, std::uint8_t value, bool fromCommand) {
+// The new selection is copied into PECSR through the instruction path on
+// both paths, so a command keeps the program bit a program left there.
+void WritePebsr(Machine& machine, std::uint8_t value, bool) {
   Cell(machine, kPebsr) = value;
   const std::uint8_t pecsr = PecsrRead(machine, CellByte(machine, kPecsr) & 0x20);
-  WriteRegister(machine, kPecsr, pecsr, fromCommand);
+  WriteRegister(machine, kPecsr, pecsr, false);
 }
 
 // Bit 5 programs the selected personality bit; bit 7 then reads it back.
