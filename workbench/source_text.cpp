@@ -4,25 +4,26 @@ namespace tarn {
 
 namespace {
 
-void AppendExpanded(std::string_view line, std::size_t tab, std::string& out) {
-  std::size_t column = 0;  // within the editor line being built
-  for (char c : line) {
+constexpr std::size_t kWidestLine = 200;  // after tab expansion
+
+// One piece of at most kEditorLineChars characters, tabs expanded. A tab
+// whose stop lies past the 200th column ends the line, and characters past
+// the 200th are dropped, as the editor's load does.
+void AppendExpanded(std::string_view piece, std::size_t tab, std::string& out) {
+  std::size_t column = 0;  // characters written so far
+  for (char c : piece) {
     if (c == '\t') {
-      do {
-        out += ' ';
-        ++column;
-      } while (column % tab != 0 && column < kEditorLineChars);
+      const std::size_t stop = (column / tab + 1) * tab;
+      if (stop >= kWidestLine) break;
+      out.append(stop - column, ' ');
+      column = stop;
     } else {
+      if (column >= kWidestLine) break;
       out += c;
       ++column;
     }
-    if (column >= kEditorLineChars) {
-      out += '\n';
-      column = 0;
-    }
   }
-  // A line that filled its last piece exactly already ended it.
-  if (column != 0 || line.empty() || out.empty() || out.back() != '\n') out += '\n';
+  out += '\n';
 }
 
 }  // namespace
@@ -38,7 +39,13 @@ std::string EditorText(std::string_view fileBytes, int tabSize) {
     if (end == std::string_view::npos) end = fileBytes.size();
     std::string_view line = fileBytes.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    AppendExpanded(line, tab, out);
+    // A line of 200 or more characters continues on the next editor line
+    // after its 199th, so nothing of it is lost.
+    do {
+      const std::size_t take = line.size() < kWidestLine ? line.size() : kEditorLineChars;
+      AppendExpanded(line.substr(0, take), tab, out);
+      line.remove_prefix(take);
+    } while (!line.empty());
     start = end + 1;
   }
   return out;

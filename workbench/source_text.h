@@ -1,8 +1,8 @@
 #pragma once
 // A source file's bytes as the editor holds them after loading: the text
-// ends at the first Ctrl-Z, lines end at CR LF (or LF), tabs become blanks
-// at stops every tabSize columns, and a line longer than an editor line
-// continues on the next one.
+// ends at the first Ctrl-Z, lines end at CR LF (or LF), a line of 200 or
+// more characters continues on the next one after its 199th, and tabs
+// become blanks at stops every tabSize columns, within 200 columns.
 
 #include <string>
 #include <string_view>

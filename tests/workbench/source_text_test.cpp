@@ -28,8 +28,12 @@ TEST(EditorTextTest, LongLinesContinueOnTheNextLineWithNothingLost) {
   EXPECT_EQ(EditorText(line + "\r\nEND\r\n", 8),
             std::string(199, 'x') + "\n" + std::string(199, 'x') + "\n" + std::string(52, 'x') + "\nEND\n");
   EXPECT_EQ(EditorText(std::string(199, 'y') + "\n", 8), std::string(199, 'y') + "\n");
-  // A tab near the end of an editor line fills it and no more.
-  EXPECT_EQ(EditorText(std::string(195, 'z') + "\tQ", 8), std::string(199, 'z').replace(195, 4, 4, ' ') + "\nQ\n");
+  EXPECT_EQ(EditorText(std::string(200, 'w'), 8), std::string(199, 'w') + "\nw\n");
+  // Tabs are expanded within the 200 columns of an editor line: one whose
+  // stop lies past column 200 ends the line, and so do the columns past 200.
+  EXPECT_EQ(EditorText(std::string(195, 'z') + "\tQ", 8), std::string(195, 'z') + "\n");
+  EXPECT_EQ(EditorText(std::string(185, 'z') + "\tQ", 8), std::string(185, 'z') + "       Q\n");
+  EXPECT_EQ(EditorText("\t\t" + std::string(197, 'v'), 8), std::string(16, ' ') + std::string(184, 'v') + "\n");
 }
 
 }  // namespace
