@@ -23,12 +23,7 @@ bool StreamLineInput::ReadLine(std::string& line) {
   // A program driving zev05k through pipes sees all output of a command
   // before zev05k waits for the next line.
   sink_.Flush();
-  if (!std::getline(in_, line)) {
-    // An MM cell or a file name prompt left open by the last line still
-    // ends its line, so that what follows is not glued to it.
-    sink_.EndPendingLine();
-    return false;
-  }
+  if (!std::getline(in_, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (interrupt_ != nullptr) *interrupt_ = 0;
   sink_.EndPendingLine();

@@ -40,7 +40,10 @@ void ModifyInteractively(SimContext& c, uint32_t address) {
   std::string line;
   while (address <= kLastAddress) {
     c.sink.Write(CellPrompt(c.machine, address));
-    if (!ReadCommandLine(c, line)) return;
+    if (!ReadCommandLine(c, line)) {
+      c.sink.WriteLine("");  // the input has ended: close the cell prompt
+      return;
+    }
     const CommandTokens tokens = Tokenize(line);
     if (tokens.count == 0) {
       ++address;
