@@ -41,9 +41,8 @@ void Disassemble(SimContext& c, const CommandArgs& args) {
       current = line.next % kMemorySize;
     }
   } else {
-    // Nothing lies above $3FF, so an end beyond it lists no further.
-    const std::uint32_t stop = std::min<std::uint32_t>(end.value, kMemorySize);
-    while (current < stop) {
+    // An end beyond $3FF lists what lies there: unimplemented cells.
+    while (current < end.value) {
       const DisassembledLine line = DisassembleLine(source, static_cast<std::uint16_t>(current));
       PrintListed(c, line.text);
       current = line.next;

@@ -50,6 +50,12 @@ std::string AddressOperand(const DisassemblySource& source, CellValue cell) {
   return IsDefined(cell) ? SymbolicAddress(source, cell) : CellText(cell);
 }
 
+// BRSET/BRCLR: the direct address stands before the ",target", so its name
+// loses the padding.
+std::string TrimmedAddressOperand(const DisassemblySource& source, CellValue cell) {
+  return Trimmed(AddressOperand(source, cell));
+}
+
 // A branch target relative to the address after the instruction.
 std::string TargetOperand(const DisassemblySource& source, std::uint16_t after, CellValue offset) {
   if (!IsDefined(offset)) return CellText(offset);
@@ -82,11 +88,18 @@ std::string SymbolicAddress(const DisassemblySource& source, std::uint16_t value
   if (value == 0) return "PORTA";
   if (source.symbols != nullptr) {
     if (auto name = source.symbols->NameOf(value)) {
-      std::string trimmed = Trimmed(*name);
-      if (!trimmed.empty()) return trimmed;
+      std::string padded = Trimmed(*name);
+      if (!padded.empty()) {
+        if (padded.size() < kSymbolFieldWidth) padded.resize(kSymbolFieldWidth, ' ');
+        return padded;
+      }
     }
   }
   return Hex4(value);
+}
+
+std::string TrimmedSymbolicAddress(const DisassemblySource& source, std::uint16_t value) {
+  return Trimmed(SymbolicAddress(source, value));
 }
 
 std::string FormatInstruction(const DisassemblySource& source, std::uint16_t address) {
@@ -104,7 +117,7 @@ std::string FormatInstruction(const DisassemblySource& source, std::uint16_t add
       ReplaceNextMark(text, TargetOperand(source, static_cast<std::uint16_t>(address + 2), second));
       break;
     case OperandClass::kBitBranch:
-      ReplaceNextMark(text, AddressOperand(source, second));
+      ReplaceNextMark(text, TrimmedAddressOperand(source, second));
       ReplaceNextMark(text, TargetOperand(source, static_cast<std::uint16_t>(address + 3), third));
       break;
     case OperandClass::kAddress:

@@ -4,6 +4,7 @@
 // and the CODE window. Cells are only peeked, so disassembling never
 // disturbs the chip.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -21,8 +22,14 @@ struct DisassemblySource {
   const SymbolLookup* symbols = nullptr;
 };
 
-// 0 is "PORTA"; otherwise the symbol carrying the value, or four hex digits.
+inline constexpr std::size_t kSymbolFieldWidth = 16;
+
+// 0 is "PORTA"; otherwise the symbol carrying the value, blank-padded to 16
+// as names are stored (a longer one stays whole), or four hex digits.
 std::string SymbolicAddress(const DisassemblySource& source, std::uint16_t value);
+
+// The same without the padding, for texts that go on after the name.
+std::string TrimmedSymbolicAddress(const DisassemblySource& source, std::uint16_t value);
 
 // Seven columns of bytes, then the template with its operands.
 std::string FormatInstruction(const DisassemblySource& source, std::uint16_t address);

@@ -150,8 +150,10 @@ AsmInputForm BuildInputForm(std::string_view line) {
 }
 
 AsmLine AssembleLine(std::string_view line, std::uint16_t address, const SymbolLookup* symbols) {
+  // Only a line with nothing on it keeps the instruction; one of dropped
+  // characters alone (">") builds an empty form, which no row reads like.
+  if (UpperTrimmed(line).empty()) return {};
   const AsmInputForm input = BuildInputForm(line);
-  if (input.form.empty()) return {};
   const int row = FindRow(WithoutShortMark(input.form));
   if (row < 0) return {AsmStatus::kNoMatch, {}, 0};
   return Encode(OpcodeOfRow(row), address, Operands{input.operands, symbols});

@@ -7,6 +7,7 @@
 #include "commands/disassembler.h"
 #include "simcore/run_control.h"
 #include "sourcedebug/debug_map.h"
+#include "sourcedebug/source_window.h"
 
 namespace zev {
 
@@ -60,7 +61,7 @@ void Breakpoint(SimContext& c, const CommandArgs& args) {
   } else {
     ToggleBreakpoint(c, args.value);
   }
-  Screen(c).RefreshCodeArea();
+  if (!RedrawBreakpointMarks(c)) Screen(c).RefreshCodeArea();
 }
 
 void NoBreakpoints(SimContext& c, const CommandArgs&) {
@@ -151,7 +152,7 @@ std::string AddressBreakpointLine(const SimContext& context) {
   std::string line;
   for (std::uint32_t address = 0; address < BreakpointTable::kEntries; ++address) {
     if (!context.machine.Breakpoints.BreakpointAt(address)) continue;
-    line += SymbolicAddress(source, static_cast<std::uint16_t>(address)) + " ";
+    line += TrimmedSymbolicAddress(source, static_cast<std::uint16_t>(address)) + " ";
   }
   return line;
 }

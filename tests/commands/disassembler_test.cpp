@@ -11,6 +11,7 @@
 #include "commands/disassembler.h"
 #include "commands/mnemonic_table.h"
 #include "session.h"
+#include "simcore/execute.h"
 #include "simcore/opcode_tables.h"
 
 namespace zev {
@@ -39,6 +40,17 @@ class FixedSymbols : public SymbolLookup {
 
  private:
   std::map<uint16_t, std::string> names_;
+};
+
+// A command context with nowhere to print and nothing to read.
+class NoSink : public MessageSink {
+  void WriteLine(std::string_view) override {}
+  void Write(std::string_view) override {}
+  void Bell() override {}
+};
+class NoInput : public LineInput {
+  bool ReadLine(std::string&) override { return false; }
+  int ReadKey() override { return 0; }
 };
 
 class DisassemblerTest : public ::testing::Test {
@@ -155,6 +167,31 @@ TEST_F(DisassemblerTest, NamesOperandsAndTargetsBySymbol) {
   }
 }
 
+// A name fills its 16-column field as the map stores it; only the address
+// of BRSET/BRCLR, which a ",target" follows, loses the padding.
+TEST_F(DisassemblerTest, NamesKeepTheirSixteenColumnField) {
+  const FixedSymbols names({{0x80, "TEMP"}, {0x200, "START"}, {0xE0, "COUNT"}});
+  symbols = &names;
+  const std::string pad12(12, ' '), pad11(11, ' ');
+  Put(0x200, {0xB6, 0x80});
+  EXPECT_EQ(Format(0x200), "B680   LDA TEMP" + pad12 + pad11);
+  Put(0x200, {0x0E, 0x80, 0xFD});
+  EXPECT_EQ(Format(0x200), "0E80FD BRSET 7,TEMP,START" + pad11 + std::string(5, ' '));
+
+  // The register line runs into its 77-column cut.
+  NoSink sink;
+  NoInput input;
+  SimContext context(machine, sink, input);
+  context.symbols = &names;
+  RegisterLineText text(context);
+  machine.hooks.text = &text;
+  machine.PC = 0x210;
+  Put(0x210, {0x3C, 0xE0});
+  const std::string line = RegisterLine(machine);
+  EXPECT_EQ(line.size(), 77u);
+  EXPECT_EQ(TrimRight(line), "PC=0210 A=XX X=XX SP=FF CCR=01000 IRQ=1 3CE0   INC COUNT");
+}
+
 TEST_F(DisassemblerTest, LineShowsAddressOrNameInElevenColumns) {
   const FixedSymbols names({{0x210, "AVERYLONGLABELNAME"}});
   symbols = &names;
@@ -196,15 +233,8 @@ TEST_F(DisassemblerTest, ReadsNothingBeyondTheChipAsMemory) {
 }
 
 TEST_F(DisassemblerTest, RegisterLineTextFollowsTheContextsSymbols) {
-  class NoSink : public MessageSink {
-    void WriteLine(std::string_view) override {}
-    void Write(std::string_view) override {}
-    void Bell() override {}
-  } sink;
-  class NoInput : public LineInput {
-    bool ReadLine(std::string&) override { return false; }
-    int ReadKey() override { return 0; }
-  } input;
+  NoSink sink;
+  NoInput input;
   SimContext context(machine, sink, input);
   RegisterLineText text(context);
   Put(0x200, {0x3C, 0xE0});
@@ -248,8 +278,12 @@ TEST_F(DasmCommandTest, ListsUpToAnEndAddress) {
   EXPECT_THAT(Type("DASM 1200 206\n"),  // the start is taken modulo $400
               ElementsAre("0200        A605   LDA #5", "0202        4C     INCA",
                           "0203        20FD   BRA 0202", "0205        9D     NOP"));
-  EXPECT_THAT(Type("DASM 3FE FFFF\n"),
-              ElementsAre("03FE        XX     uninitialized", "03FF        XX     uninitialized"));
+  // Above $3FF there is nothing: the cells read as unimplemented.
+  EXPECT_THAT(Type("DASM 3FE 402\n"),
+              ElementsAre("03FE        XX     uninitialized", "03FF        XX     uninitialized",
+                          "0400        UU     unimplemented", "0401        UU     unimplemented"));
+  EXPECT_THAT(Type("DASM\n"), ElementsAre("0002        UU     unimplemented", "0003        UU     unimplemented",
+                                          "0004        0000UU BRSET 0,PORTA,UU"));
   EXPECT_THAT(Type("DASM 206 206\n"), ::testing::IsEmpty());
 }
 

@@ -156,6 +156,8 @@ TEST(LineAssembler, EndsOnFormsNoRowReadsLike) {
   const char* cases[] = {
       "QUIT", ".", "LDA", "LDA #10,X", "STA #10", "LDA 10 ,X", "UNDEFINED", "UNINITIALIZED",
       "BSET 7,X",
+      ">",  // only dropped characters: an empty form, not an empty line
+      "@*",
   };
   for (const char* typed : cases) {
     EXPECT_EQ(AssembleLine(typed, 0x200, nullptr).status, AsmStatus::kNoMatch) << typed;
