@@ -276,6 +276,84 @@ TEST(Cop, ExpiryDuringAnInterruptEntryResetsAfterIt) {
   EXPECT_FALSE(chip.m.CopResetPending);
 }
 
+class CountingScreen : public ScreenRefresh {
+ public:
+  int all = 0, ports = 0, timer = 0;
+  std::vector<std::pair<int, CellValue>> cells;
+  void RefreshAll() override { ++all; }
+  void RefreshPortsAndPins() override { ++ports; }
+  void RefreshTimerWindow() override { ++timer; }
+  void RefreshMemoryCell(std::uint16_t address, CellValue shown) override { cells.push_back({address, shown}); }
+};
+
+// A program's write refreshes nothing while the display is frozen; a
+// command's write always shows its cell and its window, and only the full
+// refresh after a port write waits for the run to end.
+TEST(ScreenRefresh, EachWritePathRefreshesItsFields) {
+  struct Case {
+    const char* name;
+    bool frozen, byProgram;
+    std::uint16_t address;
+    int all, ports, timer, cells;
+  };
+  const Case cases[] = {
+      {"program DDRA", false, true, kDdrA, 1, 1, 0, 1},   {"program DDRA frozen", true, true, kDdrA, 0, 0, 0, 0},
+      {"command DDRA frozen", true, false, kDdrA, 0, 1, 0, 1}, {"command PORTB", false, false, kPortB, 1, 1, 0, 1},
+      {"program TCSR", false, true, kTcsr, 0, 0, 1, 1},   {"command TCSR frozen", true, false, kTcsr, 0, 0, 1, 1},
+      {"command TIMER", false, false, kTimer, 0, 0, 1, 1}, {"program PDRB", false, true, kPdrB, 0, 0, 0, 1},
+      {"command MOR frozen", true, false, kMor, 0, 1, 0, 1}, {"program RAM frozen", true, true, 0xE0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chip chip;
+    chip.Boot({});
+    CountingScreen screen;
+    chip.m.hooks.screen = &screen;
+    chip.m.DisplayFrozen = c.frozen;
+    if (c.byProgram) {
+      StoreCell(chip.m, c.address, 0x01);
+    } else {
+      PokeCell(chip.m, c.address, 0x01);
+    }
+    EXPECT_EQ(screen.all, c.all);
+    EXPECT_EQ(screen.ports, c.ports);
+    EXPECT_EQ(screen.timer, c.timer);
+    EXPECT_EQ(static_cast<int>(screen.cells.size()), c.cells);
+  }
+}
+
+class InputsPod : public PodLink {
+ public:
+  Machine* machine = nullptr;
+  void ExchangeStatus() override {
+    machine->INPUTA = 0x3C;
+    machine->INPUTB = 0x02;
+  }
+};
+
+// With the pod attached a port read returns the pins it reports, and shows
+// the fresh levels in cells 0 and 1 unless a free run is in progress.
+TEST(Pod, PortReadShowsTheReportedLevels) {
+  for (bool frozen : {false, true}) {
+    Chip chip;
+    chip.Boot({});
+    InputsPod pod;
+    pod.machine = &chip.m;
+    CountingScreen screen;
+    chip.m.hooks.pod = &pod;
+    chip.m.hooks.screen = &screen;
+    PokeCell(chip.m, kDdrA, 0xFF);  // all outputs: the pod still has the last word
+    PokeCell(chip.m, kPortA, 0x00);
+    chip.m.PodAttached = true;
+    chip.m.DisplayFrozen = frozen;
+    screen.cells.clear();
+    EXPECT_EQ(ReadPort(chip.m, 0), 0x3C);
+    EXPECT_EQ(ReadPort(chip.m, 1), 0x02);
+    using Cells = std::vector<std::pair<int, CellValue>>;
+    EXPECT_EQ(screen.cells, frozen ? Cells{} : (Cells{{0, 0x3C}, {1, 0x02}, {0, 0x3C}, {1, 0x02}}));
+  }
+}
+
 // Undefined DDR or input levels read as undefined, unless the DDR makes
 // every pin an output.
 TEST(Ports, UndefinedLevelsReadUndefined) {
