@@ -74,6 +74,15 @@ bool LoadObjectFile(SimContext& c, const std::filesystem::path& file, ObjectKind
   return true;
 }
 
+// A name answered at a prompt; blanks around it are not part of it.
+std::string ReadTypedName(SimContext& c) {
+  std::string name;
+  if (!ReadKeyboardLine(c, name)) return {};
+  const auto first = name.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return name.substr(first, name.find_last_not_of(" \t") - first + 1);
+}
+
 // The missing-file dialog: asks again until a name is found or the answer
 // is empty. The typed name (for the map) comes back with the file.
 std::optional<std::filesystem::path> OpenObjectName(SimContext& c, std::string& typed, std::string_view extension) {
@@ -86,7 +95,8 @@ std::optional<std::filesystem::path> OpenObjectName(SimContext& c, std::string& 
     if (auto found = FindFile(name)) return found;
     c.sink.WriteLine(std::string(kNoSuchFile) + name);
     c.sink.Write(kObjectRetryPrompt);
-    if (!ReadKeyboardLine(c, typed) || typed.empty()) return std::nullopt;
+    typed = ReadTypedName(c);
+    if (typed.empty()) return std::nullopt;
     name = WithDefaultExtension(typed, extension);
   }
 }
@@ -182,12 +192,7 @@ std::string AskFileName(SimContext& context, const CommandArgs& args, std::strin
   std::string name = RawArgument(args.line, 1);
   if (!name.empty()) return name;
   context.sink.Write(prompt);
-  if (!ReadKeyboardLine(context, name)) return {};
-  // Blanks around a typed name are not part of it.
-  const auto first = name.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
-  return name;
+  return ReadTypedName(context);
 }
 
 void LoadMapBeside(SimContext& context, const std::string& objectName) {

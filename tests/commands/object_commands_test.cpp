@@ -56,7 +56,8 @@ TEST_F(ObjectCommands, LoadWithoutExtensionAndWithoutMap) {
 
 TEST_F(ObjectCommands, MissingFileDialogAsksAgainOrCancels) {
   Write("prog.s19", testing::ProgramS19());
-  auto out = Run("LOAD " + Path("nothere") + "\n" + Path("alsonot") + "\n" + Path("prog") + "\n");
+  // Blanks around an answer are not part of the name.
+  auto out = Run("LOAD " + Path("nothere") + "\n" + Path("alsonot") + "\n  " + Path("prog") + " \n");
   EXPECT_THAT(out, ElementsAre("      No such file : " + Path("nothere.s19"), " Name of object file: ",
                                "      No such file : " + Path("alsonot.s19"), " Name of object file: ",
                                "Loading - loaded.", "No MAP file loaded"));
@@ -64,7 +65,7 @@ TEST_F(ObjectCommands, MissingFileDialogAsksAgainOrCancels) {
 
   testing::Session fresh;
   ASSERT_TRUE(fresh.Start({}));
-  out = fresh.Execute("LOAD " + Path("nothere") + "\n\nREG\n");
+  out = fresh.Execute("LOAD " + Path("nothere") + "\n   \nREG\n");
   EXPECT_THAT(out, ElementsAre("      No such file : " + Path("nothere.s19"), " Name of object file: ",
                                StartsWith("PC=XXXX")));
   EXPECT_EQ(fresh.machine.memory.cells[0x200], kCellXX);
