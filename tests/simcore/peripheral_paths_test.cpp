@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,7 @@ TEST(Personality, CommandsAndProgramsShareTheSelection) {
     std::vector<Write> writes;
     CellValue pecsr;
     CellValue read;               // bit 0 reads from the selection alone
-    std::vector<int> programmed;  // image entries left at $80
+    std::vector<int> programmed;  // image entries at $80, $2A programmed beforehand
   };
   const Case cases[] = {
       // Selecting by command copies the selection in through the program
@@ -54,10 +53,14 @@ TEST(Personality, CommandsAndProgramsShareTheSelection) {
        {{true, kPecsr, 0x20}, {false, kPebsr, 0x09}},
        0xA0,
        0xA0,
-       {0, 9}},
-      {"command PECSR sets bits 7 and 0 only", {{false, kPebsr, 0x03}, {false, kPecsr, 0xFF}}, 0x81, 0x80, {3}},
-      {"program PECSR keeps bit 5, bit 0 only at a row start", {{true, kPebsr, 0x03}, {true, kPecsr, 0xFF}}, 0xA0, 0xA0, {3}},
-      {"command select of a row start", {{false, kPebsr, 0x08}}, 0x01, 0x01, {}},
+       {0, 9, 0x2A}},
+      {"command PECSR sets bits 7 and 0 only", {{false, kPebsr, 0x03}, {false, kPecsr, 0xFF}}, 0x81, 0x80, {3, 0x2A}},
+      {"program PECSR keeps bit 5, bit 0 only at a row start",
+       {{true, kPebsr, 0x03}, {true, kPecsr, 0xFF}},
+       0xA0,
+       0xA0,
+       {3, 0x2A}},
+      {"command select of a row start", {{false, kPebsr, 0x08}}, 0x01, 0x01, {0x2A}},
       {"command select of a programmed bit", {{false, kPebsr, 0x2A}}, 0x80, 0x80, {0x2A}},
   };
   for (const Case& c : cases) {
@@ -78,10 +81,7 @@ TEST(Personality, CommandsAndProgramsShareTheSelection) {
     for (int bit = 0; bit < 64; ++bit) {
       if (chip.m.PersonalityImage[bit] == 0x80) programmed.push_back(bit);
     }
-    std::vector<int> expected = c.programmed;
-    if (std::find(expected.begin(), expected.end(), 0x2A) == expected.end()) expected.push_back(0x2A);
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(programmed, expected);
+    EXPECT_EQ(programmed, c.programmed);
     EXPECT_EQ(chip.out.Messages(), Lines{});
   }
 }
