@@ -64,6 +64,9 @@ bool PromptLineInput::ReadLine(std::string& line) {
       else if (screen_ != nullptr)
         typed = screen_->OnExtendedKey(key);
       if (!typed) continue;
+      // The replayed or typed line replaces what was typed so far, on the
+      // screen as in the line.
+      for (std::size_t i = 0; i < line.size(); ++i) sink_.Write("\b \b");
       line = WithoutTrailingBlanks(typed->substr(0, kCommandLineWidth));
       sink_.Write(line);
       break;

@@ -85,10 +85,13 @@ TEST_F(PromptLineTest, F9ReplaysTheLastLineAndIsBlankAtFirst) {
   EXPECT_EQ(input.RepeatBuffer(), std::string(80, ' '));
   keyboard.Type("st 3\r");
   EXPECT_EQ(Read(), "st 3");
+  sink.shown.clear();
   keyboard.Type("xy");
   keyboard.Press(keys::F(9));
   EXPECT_EQ(Read(), "st 3");
   EXPECT_EQ(input.RepeatBuffer(), "st 3" + std::string(76, ' '));
+  // What was typed before F9 is wiped from the screen too.
+  EXPECT_EQ(sink.shown, ">xy\b \b\b \bst 3\n");
 }
 
 TEST_F(PromptLineTest, KeepsTheFirst80Characters) {
@@ -100,6 +103,7 @@ TEST_F(PromptLineTest, AltXTypesExit) {
   keyboard.Type("go");
   keyboard.Press(keys::Alt('X'));
   EXPECT_EQ(Read(), "exit");
+  EXPECT_EQ(sink.shown, ">go\b \b\b \bexit\n");
 }
 
 TEST(PromptScreenTest, ExtendedKeysGoToTheScreenAndMayTypeALine) {
