@@ -62,13 +62,10 @@ bool ScriptFile::CountChainedOpen() {
 
 bool ScriptFile::NextLine(MessageSink& sink, std::string& line) {
   if (!active_ || waiting_) return false;
+  // An empty file still gives one (empty) line, as reading a text file at
+  // its end does: the script ends on it and its empty command is refused.
   std::string whole;
-  if (!ReadScriptLine(file_, whole)) {
-    // Opened at its end: nothing to run.
-    Close();
-    sink.WriteLine(kEndOfScript);
-    return false;
-  }
+  ReadScriptLine(file_, whole);
   if (!whole.empty() && whole.back() == '\r') whole.pop_back();
   sink.WriteLine(whole);
   lineFromScript_ = true;

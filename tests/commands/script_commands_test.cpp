@@ -144,6 +144,11 @@ TEST_F(Scripts, CtrlZEndsTheScriptAsTheEditorSavesIt) {
   Write("saved.scr", "SYMBOL HERE 250\r\nLISTOFF\r\n\x1A");
   EXPECT_THAT(Run("SCRIPT " + Path("saved") + "\nWHEREIS HERE\n"),
               ElementsAre("SYMBOL HERE 250", "LISTOFF", "End of script file reached ", "0250 = HERE            "));
+  // An empty script, or one holding only its Ctrl-Z, is one empty line.
+  for (const std::string text : {"", "\x1A"}) {
+    Write("empty.scr", text);
+    EXPECT_THAT(Run("SCRIPT " + Path("empty") + "\n"), ElementsAre("", "End of script file reached ", "No such command."));
+  }
   // Whatever follows the Ctrl-Z is not part of the script.
   Write("tail.scr", "SYMBOL TAIL 260\x1A\r\nSYMBOL JUNK 270\r\n");
   EXPECT_THAT(Run("SCRIPT " + Path("tail") + "\nWHEREIS 270\n"),
