@@ -9,6 +9,7 @@
 #include "commands/script_commands.h"
 #include "commands/startup.h"
 #include "commands/value_commands.h"
+#include "sourcedebug/source_window.h"
 
 namespace zev {
 
@@ -21,6 +22,7 @@ std::vector<CommandFamily> BuiltInCommandFamilies() {
       AsmCommandBindings(),
       LoopCommandBindings(),
       ValueCommandBindings(),
+      SourceCommandBindings(),
   };
 }
 

@@ -1,6 +1,8 @@
 #include <string>
 
 #include "screen/browse_modes.h"
+#include "screen/file_view.h"
+#include "screen/log_window.h"
 
 namespace zev {
 
@@ -16,13 +18,19 @@ std::string KeyHintLine(bool fullTrace) {
   return hint;
 }
 
-void ReportMissingWindow(DebuggerScreen& screen, plat::Key key) {
-  DebugWindow& debug = screen.Debug();
-  debug.EndOpenLine();
-  if (key == plat::keys::F(5))
-    debug.WriteLine("The file view window (F5) is not available in this build.");
-  else
-    debug.WriteLine("The log window (F6) is not available in this build.");
+void OpenFileOrLogWindow(DebuggerScreen& screen, plat::Keyboard& keyboard, plat::Key key) {
+  const std::uint8_t highlight = screen.Attr(ColourSlot::kHighlight);
+  if (key == plat::keys::F(5)) {
+    if (FileView* files = screen.Files()) files->Run(screen.Screen(), keyboard, highlight);
+    return;
+  }
+  LogWindow* log = screen.Log();
+  if (log == nullptr) return;
+  const std::string error = log->Run(screen.Screen(), keyboard, highlight);
+  if (!error.empty()) {
+    screen.Debug().EndOpenLine();
+    screen.Debug().WriteLine(error);
+  }
 }
 
 plat::Key NextKey(DebuggerScreen& screen, plat::Keyboard& keyboard) {

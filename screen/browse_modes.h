@@ -22,9 +22,8 @@ void MemoryBrowse(DebuggerScreen& screen, plat::Keyboard& keyboard);
 void TraceBrowse(DebuggerScreen& screen, plat::Keyboard& keyboard);
 void PersonalityEditor(DebuggerScreen& screen, plat::Keyboard& keyboard);
 
-// F5 and F6 until the file view and the log window exist: says so in the
-// DEBUG window.
-void ReportMissingWindow(DebuggerScreen& screen, plat::Key key);
+// F5 opens the file view, F6 the log window; both return here.
+void OpenFileOrLogWindow(DebuggerScreen& screen, plat::Keyboard& keyboard, plat::Key key);
 
 // Shows the screen, then waits for the next key.
 plat::Key NextKey(DebuggerScreen& screen, plat::Keyboard& keyboard);

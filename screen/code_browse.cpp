@@ -136,7 +136,7 @@ void CodeBrowse(DebuggerScreen& screen, plat::Keyboard& keyboard) {
     if (!key.Extended()) continue;
     if (key == keys::F(1) || PushedOnward(keyboard, key)) break;
     if (key == keys::F(5) || key == keys::F(6)) {
-      ReportMissingWindow(screen, key);
+      OpenFileOrLogWindow(screen, keyboard, key);
       continue;
     }
     offset = MoveCodeOffset(offset, key);
@@ -160,7 +160,7 @@ void TraceBrowse(DebuggerScreen& screen, plat::Keyboard& keyboard) {
     if (!key.Extended()) continue;
     if (key == keys::F(1) || PushedOnward(keyboard, key)) break;
     if (key == keys::F(5) || key == keys::F(6)) {
-      ReportMissingWindow(screen, key);
+      OpenFileOrLogWindow(screen, keyboard, key);
       continue;
     }
     position = MoveTrace(view, position, home, key);

@@ -51,9 +51,13 @@ void DebuggerScreen::ShowCodeAt(std::uint16_t pc) {
 }
 
 void DebuggerScreen::ShowLastLine() {
+  if (source_ != nullptr && source_->Shown()) return;
   screen_.WriteAt(2, kCodeCol, Padded(lastLineText_ + ";tr", kCodeWidth), Attr(ColourSlot::kCode));
 }
 
-void DebuggerScreen::RefreshCodeArea() { ShowCodeAt(machine_.PC); }
+void DebuggerScreen::RefreshCodeArea() {
+  if (source_ != nullptr && source_->DrawCodeArea()) return;
+  ShowCodeAt(machine_.PC);
+}
 
 }  // namespace zev

@@ -77,6 +77,7 @@ void DebuggerScreen::RefreshPortsAndPins() {
   screen_.WriteAt(3, 17, CellText(core::PortLevel(machine_, 1)), text);
   screen_.WriteAt(4, 17, CellText(cells[kDdrA]), text);
   screen_.WriteAt(5, 17, CellText(cells[kDdrB]), text);
+  if (source_ != nullptr && source_->CoversChip()) return;
 
   const CellValue ddrA = cells[kDdrA];
   const CellValue ddrB = cells[kDdrB];
@@ -104,6 +105,7 @@ void DebuggerScreen::RefreshPortsAndPins() {
 }
 
 void DebuggerScreen::RefreshIrqPin() {
+  if (source_ != nullptr && source_->CoversChip()) return;
   screen_.WriteAt(5, 21, machine_.IrqPin != 0 ? "1>" : "0>", Attr(ColourSlot::kText));
 }
 
@@ -114,6 +116,7 @@ void DebuggerScreen::RefreshTimerWindow() {
 }
 
 void DebuggerScreen::ShowPodState() {
+  if (source_ != nullptr && source_->CoversChip()) return;
   if (machine_.PodAttached)
     screen_.WriteAt(12, 22, "POD:ENABLED", Attr(ColourSlot::kText));
   else
@@ -152,9 +155,11 @@ void DebuggerScreen::BlankForFreeRun() {
   if (!OscillatorOnPb1(machine_)) screen_.WriteCharsAt(3, 21, "  ");
   for (int row : {2, 4, 5}) screen_.WriteCharsAt(row, 21, "  ");
   screen_.WriteCharsAt(12, 15, "-----");
-  // The code area shows nothing while the program runs free.
+  // The code area shows nothing while the program runs free; the large
+  // source window is blanked from its own left edge.
+  const int blankFrom = source_ != nullptr && source_->CoversChip() ? 21 : kCodeCol;
   for (int row = kCodeFirstRow; row <= kCodeLastRow; ++row)
-    screen_.WriteCharsAt(row, kCodeCol, std::string(kCodeWidth, ' '));
+    screen_.WriteCharsAt(row, blankFrom, std::string(static_cast<std::size_t>(80 - blankFrom), ' '));
 }
 
 }  // namespace zev

@@ -14,8 +14,12 @@
 #include "screen/colour_slots.h"
 #include "screen/debug_window.h"
 #include "simcore/sim_hooks.h"
+#include "sourcedebug/source_window.h"
 
 namespace zev {
+
+class FileView;   // screen/file_view.h
+class LogWindow;  // screen/log_window.h
 
 // Window titles that carry the focus mark.
 enum class ScreenTitle : std::uint8_t { kDebug, kCode, kTrace, kMemory };
@@ -25,7 +29,7 @@ inline constexpr int kCodeWidth = 45;
 inline constexpr int kCodeFirstRow = 2;
 inline constexpr int kCodeLastRow = 11;
 
-class DebuggerScreen : public ScreenRefresh {
+class DebuggerScreen : public ScreenRefresh, public SourceWindowOwner {
  public:
   DebuggerScreen(plat::Screen& screen, SimContext& context, DebugWindow& debug)
       : screen_(screen), context_(context), machine_(context.machine), debug_(debug) {}
@@ -52,6 +56,19 @@ class DebuggerScreen : public ScreenRefresh {
   // "POD:ENABLED" or "POD:missing" at row 12, column 22.
   void ShowPodState();
 
+  // The SOURCE window and the F5 / F6 windows, plugged in by the session.
+  void AttachWindows(SourceWindow* source, FileView* files, LogWindow* log) {
+    source_ = source;
+    files_ = files;
+    log_ = log;
+  }
+  SourceWindow* Source() override { return source_; }
+  FileView* Files() { return files_; }
+  LogWindow* Log() { return log_; }
+  // The package drawing with its placeholders, and the function-key line.
+  void DrawChip();
+  void WriteFunctionKeyLine();
+
   // The CODE window for `pc`: the PC line on row 3 and the eight
   // instructions after it.
   void ShowCodeAt(std::uint16_t pc);
@@ -75,7 +92,6 @@ class DebuggerScreen : public ScreenRefresh {
 
  private:
   void DrawFrames();
-  void DrawChip();
   void WritePinPair(int row, int col, bool output, bool level, bool rightSide);
 
   plat::Screen& screen_;
@@ -83,6 +99,9 @@ class DebuggerScreen : public ScreenRefresh {
   Machine& machine_;
   DebugWindow& debug_;
   std::string lastLineText_ = " ";
+  SourceWindow* source_ = nullptr;
+  FileView* files_ = nullptr;
+  LogWindow* log_ = nullptr;
 };
 
 }  // namespace zev

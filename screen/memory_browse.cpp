@@ -46,7 +46,7 @@ void MemoryBrowse(DebuggerScreen& screen, plat::Keyboard& keyboard) {
       break;
     }
     if (key == keys::F(5) || key == keys::F(6)) {
-      ReportMissingWindow(screen, key);
+      OpenFileOrLogWindow(screen, keyboard, key);
       continue;
     }
     const int start = MovedStart(machine.MemoryWindowStart, key);

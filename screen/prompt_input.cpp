@@ -28,7 +28,10 @@ void PromptInput::AnswerPod() {
 
 bool PromptInput::WaitKey(Key& key) {
   for (;;) {
-    if (screen_ != nullptr) screen_->Screen().Flush();
+    if (screen_ != nullptr) {
+      if (SourceWindow* source = screen_->Source()) source->PollAltLine(keyboard_.AltHeld());
+      screen_->Screen().Flush();
+    }
     if (keyboard_.WaitForKey(kPodPollMs)) {
       key = keyboard_.ReadKey();
       return true;
@@ -71,9 +74,11 @@ bool PromptInput::FunctionKey(Key key, std::string& typed) {
   } else if (key == keys::F(10)) {
     OpenHelpWindow(*screen_, "");
   } else if (key == keys::F(5) || key == keys::F(6)) {
-    ReportMissingWindow(*screen_, key);
-    debug_.Write(">" + typed);
-    return false;
+    OpenFileOrLogWindow(*screen_, keyboard_, key);
+  } else if (SourceWindow* source = screen_->Source();
+             source != nullptr && (source->HandleAltKey(key) || source->HandleKey(key))) {
+    // A message of the source window ends the prompt line: prompt again.
+    if (debug_.AtLineStart()) debug_.Write(">" + typed);
   } else {
     return false;
   }

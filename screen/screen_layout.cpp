@@ -78,13 +78,15 @@ void DebuggerScreen::RedrawScreen() {
   screen_.SetWindow(plat::kFullScreen);
   screen_.FillRect(plat::kFullScreen, ' ', Attr(ColourSlot::kText));
   DrawFrames();
-  screen_.WriteCharsAt(25, 3, kFunctionKeyLine);
+  WriteFunctionKeyLine();
   DrawChip();
   MarkTitle(ScreenTitle::kDebug, true);
   screen_.SetWindow(kDebugArea);
   debug_.SetTextAttr(Attr(ColourSlot::kText));
   debug_.Clear();
 }
+
+void DebuggerScreen::WriteFunctionKeyLine() { screen_.WriteCharsAt(25, 3, kFunctionKeyLine); }
 
 void DebuggerScreen::DrawFrames() {
   const std::uint8_t frame = Attr(ColourSlot::kFrame);

@@ -46,6 +46,9 @@ ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, pla
       prompt_(keyboard, debug_),
       context_(machine_, debug_, prompt_),
       windows_(screen, context_, debug_, keyboard, folder_),
+      source_(screen, keyboard, context_, sourceHost_, folder_),
+      files_(folder_),
+      log_(clock, folder_),
       instructionText_(context_),
       keyPoll_(keyboard, screen, clock, machine_),
       dispatcher_(WithScreenCommands(BuiltInCommandFamilies())) {
@@ -56,6 +59,7 @@ ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, pla
   machine_.hooks.text = &instructionText_;
   machine_.hooks.screen = &windows_;
   prompt_.Attach(windows_);
+  windows_.AttachWindows(&source_, &files_, &log_);
 }
 
 bool ScreenSession::Start(std::span<const std::string> arguments) {
@@ -74,7 +78,10 @@ bool ScreenSession::Start(std::span<const std::string> arguments) {
 
 void ScreenSession::Run() { RunCommandLoop(context_, dispatcher_); }
 
-void ScreenSession::Finish() { ShutDown(context_, folder_); }
+void ScreenSession::Finish() {
+  ShutDown(context_, folder_);
+  log_.Close();
+}
 
 int RunScreenSession(const std::vector<std::string>& arguments) {
   const std::filesystem::path folder = ".";

@@ -16,9 +16,12 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "screen/debug_window.h"
+#include "screen/file_view.h"
+#include "screen/log_window.h"
 #include "screen/prompt_input.h"
 #include "screen/screen_commands.h"
 #include "screen/screen_key_poll.h"
+#include "screen/source_host.h"
 #include "simcore/machine.h"
 
 namespace zev {
@@ -47,6 +50,9 @@ class ScreenSession {
   PromptInput& Prompt() { return prompt_; }
   DebugWindow& Debug() { return debug_; }
   const Dispatcher& GetDispatcher() const { return dispatcher_; }
+  SourceWindow& Source() { return source_; }
+  FileView& Files() { return files_; }
+  LogWindow& Log() { return log_; }
 
  private:
   plat::Screen& screen_;
@@ -57,6 +63,10 @@ class ScreenSession {
   PromptInput prompt_;
   SimContext context_;
   ScreenWithDialogs windows_;
+  ScreenSourceHost sourceHost_{windows_};
+  SourceWindow source_;
+  FileView files_;
+  LogWindow log_;
   RegisterLineText instructionText_;
   ScreenKeyPoll keyPoll_;
   Dispatcher dispatcher_;

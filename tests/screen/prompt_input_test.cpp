@@ -68,13 +68,13 @@ TEST_F(Prompt, AltXTypesExit) {
   EXPECT_EQ(keyboard.Waiting(), 2U);  // nothing read after EXIT
 }
 
-TEST_F(Prompt, MissingWindowsSaySoAndKeepTheTypedText) {
+TEST_F(Prompt, FileAndLogWindowsKeepTheTypedText) {
   Start();
-  TypeKeys("A 1", {F(5)});
-  EXPECT_TRUE(DebugShows("The file view window (F5) is not available in this build."));
+  // Esc at their first questions: nothing opened, the line goes on.
+  TypeKeys("A 1", {F(5), kEsc});
   EXPECT_EQ(LastDebugRow(), ">A 1");
-  Keys({F(6)});
-  EXPECT_TRUE(DebugShows("The log window (F6) is not available in this build."));
+  Keys({F(6), kEsc});
+  EXPECT_EQ(LastDebugRow(), ">A 1");
   Keys({Key::Char('2'), kEnter});
   EXPECT_EQ(Text(2, 7, 2), "12");
 }

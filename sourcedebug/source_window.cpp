@@ -1,0 +1,496 @@
+#include "sourcedebug/source_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <limits>
+
+#include "commands/sim_context.h"
+#include "simcore/execute.h"
+#include "sourcedebug/debug_map.h"
+#include "textui/pick_list.h"
+
+namespace zev {
+namespace {
+
+namespace keys = plat::keys;
+
+constexpr plat::Rect kSmallArea{34, 1, 80, 12};
+constexpr plat::Rect kLargeArea{20, 1, 80, 12};
+constexpr int kFirstTextRow = 2;
+constexpr int kMarkerWidth = 3;
+constexpr int kRightStop = 60;      // Right and Ctrl-Right move only while below it
+constexpr int kCtrlStep = 20;
+constexpr int kTabWidth = 8;
+constexpr char kEndOfFile = 26;
+constexpr std::uint32_t kBreakpointAddresses = 0x400;
+
+enum class MarkAttr : std::uint8_t { kCode, kHighlight, kBreakpoint };
+
+struct LineMark {
+  std::string_view marker;
+  MarkAttr attr;
+};
+
+// Indexed by PC line * 4 + cursor line * 2 + breakpoint.
+constexpr std::array<LineMark, 8> kLineMarks{{
+    {"   ", MarkAttr::kCode},
+    {"<B>", MarkAttr::kBreakpoint},
+    {"   ", MarkAttr::kHighlight},
+    {"<B>", MarkAttr::kHighlight},
+    {"-->", MarkAttr::kCode},
+    {"-B>", MarkAttr::kHighlight},
+    {"-->", MarkAttr::kHighlight},
+    {"-B>", MarkAttr::kHighlight},
+}};
+
+std::uint8_t AttrOf(MarkAttr attr, const SourceAttrs& attrs) {
+  switch (attr) {
+    case MarkAttr::kHighlight: return attrs.highlight;
+    case MarkAttr::kBreakpoint: return attrs.breakpoint;
+    case MarkAttr::kCode: break;
+  }
+  return attrs.code;
+}
+
+std::string Hex4(std::uint32_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value & 0xFFFF));
+  return text;
+}
+
+std::string ExpandTabs(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\t') {
+      out.append(kTabWidth - out.size() % kTabWidth, ' ');
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
+  return text;
+}
+
+std::string CaseOf(std::string text, bool upper) {
+  for (char& c : text)
+    c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                : std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void AddCandidate(std::vector<std::filesystem::path>& list, const std::filesystem::path& folder,
+                  const std::string& name) {
+  if (name.empty()) return;
+  std::filesystem::path path(name);
+  if (path.is_relative()) path = folder / path;
+  if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> ModuleFileCandidates(const std::filesystem::path& folder,
+                                                        std::string_view moduleName) {
+  const std::string written = TrimRight(std::string(moduleName));
+  std::string slashed = written;
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  std::vector<std::filesystem::path> list;
+  AddCandidate(list, folder, written);
+  AddCandidate(list, folder, slashed);
+  for (bool upper : {true, false}) AddCandidate(list, folder, CaseOf(slashed, upper));
+  // The folders as written, only the file name in another case.
+  const std::size_t cut = slashed.rfind('/') + 1;  // 0 when there is no folder
+  for (bool upper : {true, false})
+    AddCandidate(list, folder, slashed.substr(0, cut) + CaseOf(slashed.substr(cut), upper));
+  return list;
+}
+
+std::optional<std::filesystem::path> FindModuleFile(const std::filesystem::path& folder,
+                                                    std::string_view moduleName) {
+  for (const auto& candidate : ModuleFileCandidates(folder, moduleName)) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+  }
+  return std::nullopt;
+}
+
+SourceWindow::SourceWindow(plat::Screen& screen, plat::Keyboard& keyboard, SimContext& context,
+                           SourceHost& host, std::filesystem::path folder)
+    : screen_(screen), keyboard_(keyboard), context_(context), host_(host), folder_(std::move(folder)) {}
+
+plat::Rect SourceWindow::Area() const { return large_ ? kLargeArea : kSmallArea; }
+
+bool SourceWindow::EnsureModuleOpen() {
+  DebugMap& map = *context_.map;
+  if (openModule_ == map.selectedModule && buffer_.IsOpen()) return true;
+  buffer_.Close();
+  openModule_ = 0;
+  const auto file = FindModuleFile(folder_, map.Modules().Name(map.selectedModule));
+  if (!file || !buffer_.Open(*file)) return false;
+  openModule_ = map.selectedModule;
+  return true;
+}
+
+bool SourceWindow::DrawCodeArea() {
+  DebugMap* map = context_.map;
+  const bool wanted = map != nullptr && map->MapLoaded() && context_.sourceDisplay &&
+                      map->LineForAddress(context_.machine.PC) && map->CurrentRecord() != nullptr;
+  if (wanted) {
+    const MapRecord& record = *map->CurrentRecord();
+    pcLine_ = record.line;
+    target_ = record.line;
+    map->selectedModule = record.module;
+    map->targetLine = record.line;
+    if (EnsureModuleOpen()) {
+      if (!shown_) {
+        shown_ = true;
+        large_ = false;
+        DrawForm();
+      }
+      ShowPcLine();
+      return true;
+    }
+  }
+  if (!shown_) {
+    buffer_.Close();
+    openModule_ = 0;
+    return false;
+  }
+  Leave();
+  return true;
+}
+
+void SourceWindow::Leave() {
+  const SourceAttrs attrs = host_.Attrs();
+  if (large_) {
+    screen_.FillRect(kLargeArea, ' ', attrs.code);
+    large_ = false;
+  }
+  shown_ = false;
+  buffer_.Close();
+  openModule_ = 0;
+  host_.RestoreCodeWindow();
+}
+
+void SourceWindow::DrawForm() {
+  const SourceAttrs attrs = host_.Attrs();
+  screen_.FillRect(Area(), ' ', attrs.code);
+  screen_.DrawFrame(Area(), attrs.frame, attrs.frame, " SOURCE ");
+}
+
+void SourceWindow::Draw() {
+  if (!shown_) return;
+  const SourceAttrs attrs = host_.Attrs();
+  const plat::Rect area = Area();
+  const int width = area.right - area.left - 4;
+  const int top = buffer_.TopLine();
+  std::array<bool, kTextRows> breakpoint{};
+  for (std::uint32_t address = 0; address < kBreakpointAddresses; ++address) {
+    if (!context_.machine.Breakpoints.BreakpointAt(address)) continue;
+    const BreakpointEntry& entry = context_.machine.Breakpoints.Entry(static_cast<std::uint16_t>(address));
+    const int row = entry.line - top;
+    if (entry.marker == openModule_ && row >= 0 && row < kTextRows) breakpoint[static_cast<std::size_t>(row)] = true;
+  }
+  const auto lines = buffer_.LinesFromTop(kTextRows);
+  for (int r = 0; r < kTextRows; ++r) {
+    const int line = top + r;
+    std::string shown;
+    if (lines[static_cast<std::size_t>(r)]) {
+      const std::string text = ExpandTabs(*lines[static_cast<std::size_t>(r)]);
+      if (static_cast<int>(text.size()) >= offset_) shown = text.substr(static_cast<std::size_t>(offset_ - 1));
+      if (!shown.empty() && shown.front() == kEndOfFile) shown.clear();
+    }
+    shown.resize(static_cast<std::size_t>(width), ' ');
+    const std::size_t index = (line == pcLine_ ? 4U : 0U) + (line == target_ ? 2U : 0U) +
+                              (breakpoint[static_cast<std::size_t>(r)] ? 1U : 0U);
+    const LineMark& mark = kLineMarks[index];
+    screen_.WriteAt(kFirstTextRow + r, area.left + 1, std::string(mark.marker) + shown,
+                    AttrOf(mark.attr, attrs));
+  }
+}
+
+void SourceWindow::SetTarget(int line) { target_ = std::max(line, 1); }
+
+void SourceWindow::GoToLine(int line) {
+  SetTarget(buffer_.TopTo(line));
+  // The line asked for stands on the second text row.
+  if (buffer_.TopLine() > 1) buffer_.TopUp();
+  Draw();
+}
+
+void SourceWindow::ShowPcLine() {
+  const int top = buffer_.TopLine();
+  if (pcLine_ - top >= kTextRows - 1 || pcLine_ < top) {
+    GoToLine(pcLine_);
+    return;
+  }
+  target_ = pcLine_;
+  Draw();
+}
+
+void SourceWindow::PageUp() {
+  for (int i = 0; i < kTextRows && buffer_.TopUp(); ++i) {
+  }
+  target_ = buffer_.TopLine();
+}
+
+void SourceWindow::PageDown() {
+  for (int i = 0; i < kTextRows && buffer_.TopLine() < buffer_.TotalLines() && buffer_.TopDown(); ++i) {
+  }
+  target_ = buffer_.TopLine();
+}
+
+void SourceWindow::ToEnd() {
+  buffer_.TopTo(std::numeric_limits<int>::max());
+  // The walk stops after the last line end, one line past the last line;
+  // a last line without a line end is the top itself and stays in view.
+  const int up = buffer_.TopLine() > buffer_.TotalLines() ? kTextRows : kTextRows - 1;
+  for (int i = 0; i < up && buffer_.TopUp(); ++i) {
+  }
+  target_ = buffer_.TopLine();
+}
+
+bool SourceWindow::HandleKey(plat::Key key) {
+  if (!shown_) return false;
+  const int top = buffer_.TopLine();
+  if (key == keys::kUp) {
+    if (target_ > 1) --target_;
+    if (target_ < top) buffer_.TopUp();
+  } else if (key == keys::kDown) {
+    if (target_ < buffer_.TotalLines()) ++target_;
+    if (target_ > top + kTextRows - 1) buffer_.TopDown();
+  } else if (key == keys::kPgUp) {
+    PageUp();
+  } else if (key == keys::kPgDn) {
+    PageDown();
+  } else if (key == keys::kHome || key == keys::kCtrlPgUp) {
+    GoToLine(1);
+  } else if (key == keys::kEnd || key == keys::kCtrlPgDn) {
+    ToEnd();
+  } else if (key == keys::kLeft) {
+    if (offset_ > 1) --offset_;
+  } else if (key == keys::kRight) {
+    if (offset_ < kRightStop) ++offset_;
+  } else if (key == keys::kCtrlLeft) {
+    if (offset_ > kCtrlStep) offset_ -= kCtrlStep;
+  } else if (key == keys::kCtrlRight) {
+    if (offset_ < kRightStop) offset_ += kCtrlStep;
+  } else {
+    return false;
+  }
+  Draw();
+  return true;
+}
+
+std::optional<std::uint16_t> SourceWindow::CursorAddress() {
+  DebugMap& map = *context_.map;
+  if (target_ <= std::numeric_limits<std::uint16_t>::max()) {
+    map.targetLine = static_cast<std::uint16_t>(target_);
+    if (map.AddressForLine() && map.CurrentRecord() != nullptr)
+      return static_cast<std::uint16_t>(map.CurrentRecord()->address);
+  }
+  host_.EndOpenLine();
+  context_.sink.WriteLine(kNoCodeForLine);
+  context_.sink.Bell();
+  return std::nullopt;
+}
+
+void SourceWindow::TypeCommand(std::string_view command, std::uint16_t address) {
+  // Pushed in front of the waiting keys, so last key first.
+  const std::string line = std::string(command) + Hex4(address);
+  keyboard_.PushKey(keys::kEnter);
+  for (auto c = line.rbegin(); c != line.rend(); ++c)
+    keyboard_.PushKey(plat::Key::Char(static_cast<std::uint8_t>(*c)));
+}
+
+void SourceWindow::SetPcToCursor() {
+  const auto address = CursorAddress();
+  if (!address) return;
+  context_.machine.PC = *address;
+  host_.RefreshPc();
+  DrawCodeArea();
+  DecodeAtPc(context_.machine);
+}
+
+bool SourceWindow::HandleAltKey(plat::Key key) {
+  const char letter = keys::AltChar(key);
+  DebugMap* map = context_.map;
+  if (letter == 'M') {
+    if (map != nullptr && map->MapLoaded()) PickModule();
+    return true;
+  }
+  if (letter != 'P' && letter != 'G' && letter != 'B' && letter != 'F' && letter != 'L' &&
+      letter != 'Z')
+    return false;
+  if (!shown_ || map == nullptr) return true;
+  switch (letter) {
+    case 'P': SetPcToCursor(); break;
+    case 'G':
+      if (const auto address = CursorAddress()) TypeCommand("GOTIL ", *address);
+      break;
+    case 'B':
+      if (const auto address = CursorAddress()) {
+        TypeCommand("BR ", *address);
+      } else {
+        context_.sink.Write(">");
+      }
+      break;
+    case 'F': Find(); break;
+    case 'L': FindNext(); break;
+    default: Zoom(); break;
+  }
+  return true;
+}
+
+void SourceWindow::PollAltLine(bool altHeld) {
+  if (altHeld && !altLineShown_ && shown_) {
+    screen_.WriteCharsAt(25, 3, kAltLine);
+    altLineShown_ = true;
+  } else if (!altHeld && altLineShown_) {
+    host_.RestoreFunctionKeyLine();
+    altLineShown_ = false;
+  }
+}
+
+void SourceWindow::Search() {
+  context_.sink.Write("Searching ... ");
+  for (;;) {
+    const auto line = buffer_.LinesFromTop(1).front();
+    const bool moved = buffer_.TopDown();
+    if (line && line->find(findText_) != std::string::npos) {
+      if (moved) buffer_.TopUp();
+      target_ = buffer_.TopLine();
+      Draw();
+      context_.sink.WriteLine("done");
+      return;
+    }
+    if (!moved) break;
+  }
+  context_.sink.WriteLine("not found");
+  GoToLine(returnLine_);
+  target_ = buffer_.TopLine();
+  Draw();
+}
+
+void SourceWindow::Find() {
+  host_.EndOpenLine();
+  context_.sink.Write("String to find : ");
+  std::string typed;
+  if (!context_.keyboard.ReadLine(typed) || typed.empty()) return;
+  findText_ = typed.substr(0, 255);
+  returnLine_ = buffer_.TopLine();
+  GoToLine(1);
+  Search();
+}
+
+void SourceWindow::FindNext() {
+  if (findText_.empty()) return;
+  host_.EndOpenLine();
+  buffer_.TopDown();
+  Search();
+}
+
+void SourceWindow::Zoom() {
+  const SourceAttrs attrs = host_.Attrs();
+  screen_.FillRect(Area(), ' ', attrs.code);
+  large_ = !large_;
+  if (!large_) host_.RestoreChip();
+  DrawForm();
+  GoToLine(target_);
+}
+
+void SourceWindow::PickModule() {
+  const ModuleTable& modules = context_.map->Modules();
+  std::vector<std::string> names;
+  for (int i = 1; i <= modules.Count(); ++i) names.push_back(modules.Name(i));
+  if (names.empty()) return;
+  const SourceAttrs attrs = host_.Attrs();
+  tui::PickListOptions options;
+  options.left = 20;
+  options.top = 10;
+  options.bottom = 20;
+  options.width = 36;
+  options.header = " MODULES ";
+  options.colours = {attrs.frame, attrs.frame, attrs.text, attrs.highlight,
+                     attrs.text, attrs.highlight, attrs.text};
+  tui::PickList list(std::move(names), options);
+  const tui::PickResult result = list.Run(screen_, keyboard_);
+  if (result.outcome != tui::PickOutcome::kChosen) return;
+  DebugMap& map = *context_.map;
+  map.selectedModule = static_cast<std::uint8_t>(result.index + 1);
+  map.targetLine = 1;
+  target_ = 1;
+  pcLine_ = 0;
+  if (!shown_) return;
+  if (!EnsureModuleOpen()) {
+    Leave();
+    return;
+  }
+  GoToLine(1);
+}
+
+void SourceWindow::Info() {
+  if (!shown_ || context_.map == nullptr) return;
+  const auto address = CursorAddress();
+  if (!address) return;
+  const DebugMap& map = *context_.map;
+  context_.sink.WriteLine("Filename    : " + TrimRight(map.Modules().Name(map.selectedModule)));
+  context_.sink.WriteLine("Line number : " + std::to_string(target_) + "T");
+  context_.sink.WriteLine("Address     : " + Hex4(*address) + "H");
+  context_.sink.WriteLine("Disassembly : " + host_.DisassemblyAt(*address));
+}
+
+void SourceWindow::ToggleSourceDisplay() {
+  context_.sourceDisplay = !context_.sourceDisplay;
+  if (!context_.sourceDisplay) {
+    if (shown_) Leave();
+    return;
+  }
+  context_.machine.hooks.screen->RefreshCodeArea();
+}
+
+namespace {
+
+SourceWindow* SourceWindowOf(SimContext& context) {
+  auto* owner = dynamic_cast<SourceWindowOwner*>(context.machine.hooks.screen);
+  return owner == nullptr ? nullptr : owner->Source();
+}
+
+}  // namespace
+
+bool RedrawBreakpointMarks(SimContext& context) {
+  SourceWindow* window = SourceWindowOf(context);
+  if (window == nullptr || !window->Shown()) return false;
+  window->Redraw();
+  return true;
+}
+
+namespace {
+
+void SourceCommand(SimContext& context, const CommandArgs&) {
+  if (SourceWindow* window = SourceWindowOf(context)) {
+    window->ToggleSourceDisplay();
+  } else {
+    context.sourceDisplay = !context.sourceDisplay;
+  }
+}
+
+void InfoCommand(SimContext& context, const CommandArgs&) {
+  if (SourceWindow* window = SourceWindowOf(context)) window->Info();
+}
+
+constexpr CommandBinding kSourceBindings[] = {
+    {33, SourceCommand},
+    {47, InfoCommand},
+};
+
+}  // namespace
+
+std::span<const CommandBinding> SourceCommandBindings() { return kSourceBindings; }
+
+}  // namespace zev

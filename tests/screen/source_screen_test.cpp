@@ -1,0 +1,346 @@
+// The SOURCE window on the memory display: a program with an INCLUDE file,
+// assembled by the workbench, stepped and worked on at source level.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "screen_fixture.h"
+#include "sourcedebug/source_window.h"
+
+namespace zev::testing {
+namespace {
+
+namespace keys = plat::keys;
+
+// main.asm as an editor on Linux writes it (LF), the INCLUDE file as the
+// workbench writes it (CR LF). Line numbers are those of the map records.
+const std::string kMainSource =
+    "         ORG    $200\n"           // 1
+    "START    LDA    #1\n"             // 2  $200
+    "         JSR    SUB\n"            // 3  $202
+    "         INCA\n"                  // 4  $205
+    "         BRA    START\n"          // 5  $206
+    "* the subroutine\n"               // 6
+    "         INCLUDE \"sub.inc\"\n"   // 7
+    "         ORG    $3FE\n"           // 8
+    "         DW     START\n";         // 9
+
+const std::string kSubSource =
+    "SUB      LDX    #2\r\n"   // 1  $208
+    "         INCX\r\n"        // 2  $20A
+    "         RTS\r\n";        // 3  $20B
+
+class SourceScreen : public ScreenFixture {
+ protected:
+  // Writes the sources (main.asm can be replaced) and assembles them in the
+  // test folder, then starts the simulator on the object file.
+  void Assemble(const std::string& mainSource = kMainSource) {
+    folder.WriteFile("main.asm", mainSource);
+    folder.WriteFile("sub.inc", kSubSource);
+    const std::string command = "cd '" + folder.path().string() + "' && '" KIT_BINARY_DIR
+                                "/bin/tarn05k' --assemble main.asm";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  void StartOn(const std::string& mainSource = kMainSource) {
+    Assemble(mainSource);
+    Start({(folder.path() / "main").string()});
+  }
+
+  // The source text rows: marker and text, trailing blanks removed.
+  std::string Row(int textRow) const {
+    std::string text = Text(1 + textRow, Source().Large() ? 21 : 35, Source().Large() ? 59 : 45);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+  SourceWindow& Source() const { return const_cast<ScreenSession&>(session).Source(); }
+  // The row showing the PC ("-->" or "-B>"); empty when none does.
+  std::string PcRow() const {
+    for (int r = 1; r <= 10; ++r) {
+      const std::string row = Row(r);
+      if (row.rfind("-->", 0) == 0 || row.rfind("-B>", 0) == 0) return row;
+    }
+    return {};
+  }
+  int RowOfLine(int line) const { return line - Source().TopLine() + 1; }
+};
+
+TEST_F(SourceScreen, PcLineFollowsStepsIntoTheIncludeFileAndBack) {
+  StartOn();
+  ASSERT_TRUE(Source().Shown());
+  EXPECT_EQ(Text(1, 54, 7), "SOURCE ");
+  EXPECT_EQ(PcRow(), "-->START    LDA    #1");
+  const std::vector<std::string> expected{
+      "-->         JSR    SUB",    // main.asm line 3
+      "-->SUB      LDX    #2",     // sub.inc line 1, CR LF lines
+      "-->         INCX",
+      "-->         RTS",
+      "-->         INCA",          // back in main.asm
+  };
+  for (const std::string& row : expected) {
+    Type({"T"});
+    EXPECT_EQ(PcRow(), row);
+  }
+  EXPECT_EQ(Source().PcLine(), 4);
+  // Row 2 of the CODE area is no "last line" while source is shown.
+  EXPECT_EQ(Text(2, 35, 3), "   ");
+}
+
+TEST_F(SourceScreen, AltBreakpointShowsInTheMarginAndInTheBreakpointList) {
+  StartOn();
+  // PC line, cursor line and breakpoint in one: "-B>" highlighted.
+  Keys({keys::Alt('B')});
+  EXPECT_TRUE(session.GetMachine().Breakpoints.BreakpointAt(0x200));
+  EXPECT_EQ(Row(RowOfLine(2)).substr(0, 3), "-B>");
+  EXPECT_EQ(AttrAt(1 + RowOfLine(2), 35), Slot(ColourSlot::kHighlight));
+  // Two lines down (JSR, then INCA), a breakpoint without the cursor on it.
+  session.Context().colours[static_cast<std::size_t>(ColourSlot::kBreakpoint)] = 0x4E;
+  Keys({keys::kDown, keys::kDown, keys::Alt('B'), keys::kUp});
+  EXPECT_TRUE(session.GetMachine().Breakpoints.BreakpointAt(0x205));
+  EXPECT_EQ(Row(RowOfLine(4)), "<B>         INCA");
+  EXPECT_EQ(AttrAt(1 + RowOfLine(4), 40), 0x4E);
+  EXPECT_EQ(Row(RowOfLine(3)), "            JSR    SUB");
+  EXPECT_EQ(AttrAt(1 + RowOfLine(3), 40), Slot(ColourSlot::kHighlight));
+  Type({"BR"});
+  EXPECT_TRUE(DebugShows("START 0205")) << LastDebugRow();
+  // The cursor stays where it was; the comment line has no code: message,
+  // bell, and the prompt again.
+  const int bells = display.Bells();
+  Keys({keys::kDown, keys::kDown, keys::kDown, keys::Alt('B')});
+  EXPECT_EQ(Source().TargetLine(), 6);
+  EXPECT_TRUE(DebugShows(std::string(kNoCodeForLine)));
+  EXPECT_EQ(display.Bells(), bells + 1);
+  EXPECT_EQ(LastDebugRow(), ">");
+}
+
+TEST_F(SourceScreen, GotilAndPcFromTheCursorLine) {
+  StartOn();
+  Keys({keys::kDown, keys::kDown, keys::Alt('G')});
+  EXPECT_TRUE(DebugShows(">GOTIL 0205"));
+  EXPECT_EQ(session.GetMachine().PC, 0x205);
+  EXPECT_EQ(PcRow(), "-->         INCA");
+  Keys({keys::kUp, keys::Alt('P')});
+  EXPECT_EQ(session.GetMachine().PC, 0x202);
+  EXPECT_EQ(Text(5, 5, 4), "0202");
+  EXPECT_EQ(PcRow(), "-->         JSR    SUB");
+}
+
+TEST_F(SourceScreen, InfoNamesTheCursorLine) {
+  StartOn();
+  Keys({keys::kDown});
+  Type({"INFO"});
+  for (const char* line : {"Filename    : main.asm", "Line number : 3T", "Address     : 0202H",
+                           "Disassembly : 0202        CD0208 JSR SUB"})
+    EXPECT_TRUE(DebugShows(line)) << line;
+  Keys({keys::kHome});
+  Type({"INFO"});
+  EXPECT_TRUE(DebugShows(std::string(kNoCodeForLine)));
+}
+
+TEST_F(SourceScreen, SourceCommandSwitchesBackToTheCodeWindow) {
+  StartOn();
+  Type({"SOURCE"});
+  EXPECT_FALSE(Source().Shown());
+  EXPECT_EQ(Text(1, 54, 8), "CODE F2 ");
+  EXPECT_EQ(Text(3, 35, 5), "START");
+  Type({"T"});
+  EXPECT_FALSE(Source().Shown());
+  Type({"SOURCE"});
+  EXPECT_TRUE(Source().Shown());
+  EXPECT_EQ(PcRow(), "-->         JSR    SUB");
+}
+
+TEST_F(SourceScreen, MissingSourceFileKeepsTheCodeWindow) {
+  Assemble();
+  std::filesystem::remove(folder.path() / "main.asm");
+  Start({(folder.path() / "main").string()});
+  EXPECT_FALSE(Source().Shown());
+  EXPECT_EQ(Text(1, 54, 8), "CODE F2 ");
+  // Stepping into the INCLUDE file, whose source is there, opens it.
+  Type({"T", "T"});
+  EXPECT_TRUE(Source().Shown());
+  EXPECT_EQ(PcRow(), "-->SUB      LDX    #2");
+  Type({"T", "T", "T"});
+  EXPECT_FALSE(Source().Shown());
+  EXPECT_EQ(Text(1, 54, 8), "CODE F2 ");
+}
+
+TEST_F(SourceScreen, ZoomCoversTheChipAndGivesItBack) {
+  StartOn();
+  Keys({keys::Alt('Z')});
+  EXPECT_TRUE(Source().Large());
+  EXPECT_EQ(Text(1, 47, 7), "SOURCE ");
+  EXPECT_EQ(PcRow(), "-->START    LDA    #1");
+  Type({"T"});
+  // No pin states over the source text.
+  EXPECT_EQ(Text(6, 21, 2), "  ");
+  Keys({keys::Alt('Z')});
+  EXPECT_FALSE(Source().Large());
+  EXPECT_EQ(Text(2, 24, 5), "Rst O");
+  EXPECT_EQ(Text(12, 22, 11), "POD:missing");
+  EXPECT_EQ(PcRow(), "-->         JSR    SUB");
+}
+
+TEST_F(SourceScreen, ModuleListShowsTheOtherFile) {
+  StartOn();
+  Keys({keys::Alt('M'), keys::kDown, keys::kEnter});
+  EXPECT_EQ(Source().OpenModule(), 2);
+  EXPECT_EQ(Row(1), "   SUB      LDX    #2");
+  EXPECT_EQ(AttrAt(2, 40), Slot(ColourSlot::kHighlight));
+  EXPECT_EQ(PcRow(), "");
+  // The next refresh follows the PC again.
+  Type({"T"});
+  EXPECT_EQ(PcRow(), "-->         JSR    SUB");
+}
+
+TEST_F(SourceScreen, HorizontalOffsetStops) {
+  StartOn();
+  ASSERT_TRUE(Source().Shown());
+  struct Case {
+    int start;
+    plat::Key key;
+    int expected;
+  };
+  const std::vector<Case> cases{
+      {1, keys::kLeft, 1},         {2, keys::kLeft, 1},         {59, keys::kRight, 60},
+      {60, keys::kRight, 60},      {59, keys::kCtrlRight, 79},  {60, keys::kCtrlRight, 60},
+      {20, keys::kCtrlLeft, 20},   {21, keys::kCtrlLeft, 1},
+  };
+  for (const Case& c : cases) {
+    Keys({keys::kHome});
+    while (Source().HorizontalOffset() < c.start) Keys({keys::kRight});
+    while (Source().HorizontalOffset() > c.start) Keys({keys::kLeft});
+    Keys({c.key});
+    EXPECT_EQ(Source().HorizontalOffset(), c.expected) << "from " << c.start;
+  }
+  Keys({keys::kHome});
+  while (Source().HorizontalOffset() < 10) Keys({keys::kRight});
+  EXPECT_EQ(Row(2), "-->LDA    #1");
+}
+
+// Lines 1-5 code as in kMainSource, then comments; "needle" on lines 20 and
+// 30 only, "Needle" on line 25.
+std::string FindSource() {
+  std::string text = kMainSource.substr(0, kMainSource.find("* the"));
+  for (int line = 6; line <= 40; ++line) {
+    if (line == 20 || line == 30)
+      text += "* a needle here\n";
+    else if (line == 25)
+      text += "* Needle in capitals\n";
+    else
+      text += "* line " + std::to_string(line) + "\n";
+  }
+  text += "         INCLUDE \"sub.inc\"\n         ORG    $3FE\n         DW     START\n";
+  return text;
+}
+
+TEST_F(SourceScreen, FindAndFindNextWrapBackToWhereTheFindStarted) {
+  StartOn(FindSource());
+  Keys({keys::kPgDn});
+  ASSERT_EQ(Source().TopLine(), 11);
+  keyboard.Feed(keys::Alt('F'));
+  keyboard.FeedText("needle");
+  keyboard.Feed(keys::kEnter);
+  Keys({});
+  EXPECT_EQ(Source().TopLine(), 20);
+  EXPECT_EQ(Source().TargetLine(), 20);
+  EXPECT_TRUE(DebugShows("Searching ... done"));
+  Keys({keys::Alt('L')});
+  EXPECT_EQ(Source().TopLine(), 30);
+  // No third match: back to the line that was on top at Alt-F, the cursor
+  // on the line above it.
+  Keys({keys::Alt('L')});
+  EXPECT_TRUE(DebugShows("Searching ... not found"));
+  EXPECT_EQ(Source().TopLine(), 10);
+  EXPECT_EQ(Source().TargetLine(), 10);
+  // The search starts at line 1 and is case-sensitive.
+  keyboard.Feed(keys::Alt('F'));
+  keyboard.FeedText("START");
+  keyboard.Feed(keys::kEnter);
+  Keys({});
+  EXPECT_EQ(Source().TopLine(), 2);
+  keyboard.Feed(keys::Alt('F'));
+  keyboard.FeedText("capitals");
+  keyboard.Feed(keys::kEnter);
+  Keys({});
+  EXPECT_EQ(Source().TopLine(), 25);
+  keyboard.Feed(keys::Alt('F'));
+  keyboard.FeedText("NEEDLE");
+  keyboard.Feed(keys::kEnter);
+  Keys({});
+  EXPECT_EQ(Source().FindText(), "NEEDLE");
+  EXPECT_EQ(Source().TopLine(), 24);
+}
+
+TEST_F(SourceScreen, EmptyFindAndFindNextWithoutFindDoNothing) {
+  StartOn(FindSource());
+  Keys({keys::Alt('L')});
+  keyboard.Feed(keys::Alt('F'));
+  keyboard.Feed(keys::kEnter);
+  Keys({});
+  EXPECT_FALSE(DebugShows("Searching"));
+  EXPECT_EQ(Source().TopLine(), 1);
+}
+
+TEST_F(SourceScreen, HugeSourceScrollsToItsEndAndBack) {
+  // The map of the small program, the file grown to 200,000 lines behind
+  // its first five.
+  Assemble();
+  std::string big = kMainSource.substr(0, kMainSource.find("* the"));
+  for (int line = 6; line <= 200000; ++line) big += "* line " + std::to_string(line) + "\r\n";
+  folder.WriteFile("main.asm", big);
+  Start({(folder.path() / "main").string()});
+  ASSERT_TRUE(Source().Shown());
+  EXPECT_EQ(Source().TotalLines(), 200000);
+  Keys({keys::kEnd});
+  EXPECT_EQ(Source().TopLine(), 199991);
+  EXPECT_EQ(Row(1), "   * line 199991");
+  EXPECT_EQ(Row(10), "   * line 200000");
+  Keys({keys::kDown});
+  EXPECT_EQ(Source().TargetLine(), 199992);
+  for (int i = 0; i < 30; ++i) keyboard.Feed(keys::kPgUp);
+  Keys({});
+  EXPECT_EQ(Source().TopLine(), 199691);
+  EXPECT_EQ(Row(1), "   * line 199691");
+  Keys({keys::kCtrlPgUp});
+  EXPECT_EQ(Row(2), "-->START    LDA    #1");
+  Keys({keys::kCtrlPgDn, keys::kUp});
+  EXPECT_EQ(Source().TargetLine(), 199990);
+  EXPECT_EQ(Row(1), "   * line 199990");
+  // A step brings the PC line back into view.
+  Type({"T"});
+  EXPECT_EQ(PcRow(), "-->         JSR    SUB");
+  EXPECT_EQ(Source().TopLine(), 2);
+}
+
+TEST_F(SourceScreen, EndOnAShortFileAndDownOnTheLastLine) {
+  StartOn();
+  Keys({keys::kEnd});
+  EXPECT_EQ(Source().TopLine(), 1);
+  EXPECT_EQ(Source().TargetLine(), 1);
+  for (int i = 0; i < 12; ++i) Keys({keys::kDown});
+  EXPECT_EQ(Source().TargetLine(), 9);
+  EXPECT_EQ(Row(9), "            DW     START");
+}
+
+TEST_F(SourceScreen, AltLineWhileAltIsHeld) {
+  StartOn();
+  Source().PollAltLine(true);
+  EXPECT_EQ(Text(25, 3, static_cast<int>(kAltLine.size())), kAltLine);
+  Source().PollAltLine(false);
+  EXPECT_EQ(Text(25, 3, 8), "F1-debug");
+}
+
+TEST_F(SourceScreen, ClearMapLeavesTheSourceWindow) {
+  StartOn();
+  Keys({keys::Alt('Z')});
+  Type({"CLEARMAP"});
+  EXPECT_FALSE(Source().Shown());
+  EXPECT_EQ(Text(1, 54, 8), "CODE F2 ");
+  EXPECT_EQ(Text(2, 24, 5), "Rst O");
+  EXPECT_EQ(Text(3, 35, 4), "0200");
+}
+
+}  // namespace
+}  // namespace zev::testing
