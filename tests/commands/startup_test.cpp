@@ -93,6 +93,15 @@ TEST(StartupTest, StartsWithTheChipResetAndTheRegisterLine) {
   EXPECT_EQ(session.context.dasmAddress, 0x200);
 }
 
+TEST(StartupTest, FileMessagesComeInStartUpOrderBeforeTheReset) {
+  Session session;
+  session.folder.WriteFile("colors.05k", "short");
+  session.folder.WriteFile("eprom.per", "short");
+  ASSERT_TRUE(session.Start());
+  EXPECT_THAT(session.StartupLines(),
+              ElementsAre(kColourError, kPersonalityError, ::testing::StartsWith("PC=XXXX ")));
+}
+
 struct FileCase {
   std::size_t size;
   bool accepted;
