@@ -176,14 +176,22 @@ constexpr CommandBinding kBindings[] = {
 std::span<const CommandBinding> ObjectCommandBindings() { return kBindings; }
 
 std::string RawArgument(std::string_view line, int index) {
-  int word = 0;
+  // The command word ends where the tokeniser ends it ("LOAD,prog").
   std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && !TokenCharacter(line[i])) ++i;
+  while (i < line.size() && !TokenCharacter(line[i])) ++i;
+  const std::size_t commandStart = i;
+  while (i < line.size() && TokenCharacter(line[i])) ++i;
+  if (index == 0) return std::string(line.substr(commandStart, i - commandStart));
+  // The words after it end only at blanks and commas, so a file name keeps
+  // every character typed: the tokeniser would drop a "~" or "#" and name
+  // another file.
+  auto separator = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == ','; };
+  for (int word = 1; i < line.size(); ++word) {
+    while (i < line.size() && separator(line[i])) ++i;
     const std::size_t start = i;
-    while (i < line.size() && TokenCharacter(line[i])) ++i;
+    while (i < line.size() && !separator(line[i])) ++i;
     if (i == start) break;
-    if (word++ == index) return std::string(line.substr(start, i - start));
+    if (word == index) return std::string(line.substr(start, i - start));
   }
   return {};
 }

@@ -19,7 +19,8 @@ std::span<const CommandBinding> ObjectCommandBindings();
 void LoadStartupObject(SimContext& context, const std::string& typedName);
 
 // Word `index` of a command line (0 is the command) in the case it was
-// typed, split as the tokeniser splits; file names keep their case.
+// typed; the words after the command are split at blanks and commas only,
+// so file names keep their case and every character.
 std::string RawArgument(std::string_view line, int index);
 
 // A file name for a command: the one typed after the command, else the

@@ -153,11 +153,18 @@ TEST(StartupObject, LoadsWithMapAndResets) {
   EXPECT_EQ(session.machine.PC, 0x204);
 }
 
-TEST(RawArgument, KeepsCaseAndSplitsAsTheTokeniser) {
+TEST(RawArgument, KeepsCaseAndEveryCharacterOfAName) {
   EXPECT_EQ(RawArgument("load My/Prog.S19", 1), "My/Prog.S19");
   EXPECT_EQ(RawArgument("  CAPTURE , out.txt more", 1), "out.txt");
   EXPECT_EQ(RawArgument("CAPTURE , out.txt more", 2), "more");
   EXPECT_EQ(RawArgument("LOAD", 1), "");
+  EXPECT_EQ(RawArgument("LOAD,prog", 1), "prog");
+  EXPECT_EQ(RawArgument("load prog", 0), "load");
+  // Characters the tokeniser drops would make another path: ~/cap.txt is
+  // not /cap.txt, run#2.txt is not run.
+  EXPECT_EQ(RawArgument("CAPTURE ~/cap.txt", 1), "~/cap.txt");
+  EXPECT_EQ(RawArgument("CAPTURE run#2.txt", 1), "run#2.txt");
+  EXPECT_EQ(RawArgument("SCRIPT (stim)  " + std::string(60, ' '), 1), "(stim)");
 }
 
 }  // namespace
