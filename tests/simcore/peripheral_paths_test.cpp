@@ -112,9 +112,10 @@ TEST(Timer, WriteBackActsOnResetBitsACommandLeft) {
 
 enum class Change { DdrA, PortA, InputA };
 
-// Port A bits 0..3 routed to the IRQ logic (PIRQ): a rising level on the
-// pins of one kind sets the request flag; the rule for each change looks
-// only at the pins that change decides.
+// Port A bits 0..3 routed to the IRQ logic (PIRQ): the first pin to go high
+// sets the request flag. A data write looks only at the outputs, an input
+// change only at the inputs, a direction change at the pins as each
+// direction makes them.
 TEST(ExternalInterrupt, PortAEdgeRules) {
   struct Case {
     const char* name;
