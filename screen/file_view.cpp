@@ -97,10 +97,13 @@ FileView::Ask FileView::AskAndLoad(plat::Screen& screen, plat::Keyboard& keyboar
                                    std::uint8_t highlight) {
   const plat::Rect inner{kViewRect.left + 1, kViewRect.top + 1, kViewRect.right - 1,
                          kViewRect.bottom - 1};
-  for (;;) {
+  const auto clear = [&] {
     screen.FillRect(inner, ' ', kViewAttr);
     screen.WriteAt(inner.top + kBottomRow - 1, inner.left, Centred("file name or <ESC>", kInnerWidth),
                    highlight);
+  };
+  clear();
+  for (;;) {
     tui::InputFieldOptions field;
     field.row = 14;
     field.col = 2;
@@ -122,9 +125,8 @@ FileView::Ask FileView::AskAndLoad(plat::Screen& screen, plat::Keyboard& keyboar
       screen.WriteAt(inner.top + 2, inner.left, std::string(13, ' '), kViewAttr);
       return Ask::kLoaded;
     }
-    screen.FillRect(inner, ' ', kViewAttr);
+    clear();
     screen.WriteAt(inner.top + 2, inner.left + 2, "Bad file name", kViewAttr);
-    screen.Flush();
   }
 }
 
