@@ -92,9 +92,10 @@ void RunUntil(Machine& machine, RunMarkers& markers, std::optional<std::uint16_t
   machine.ListingOn = listing;
   machine.hooks.screen->RefreshCodeArea();
   markers.runUntil = false;
-  // A halting step has printed its register line already; reaching the
-  // target silently still shows where the run ended.
-  if (!machine.HaltRequested) DecodeAtPc(machine);
+  // A halting step has printed its register line already, except one
+  // refused for its PC (message 49), which stops before it decodes; reaching
+  // the target silently still shows where the run ended.
+  if (!machine.HaltRequested || machine.PC >= kMemorySize) DecodeAtPc(machine);
 }
 
 void StepCount(Machine& machine, std::uint16_t count) {

@@ -271,6 +271,23 @@ TEST_F(RunControlTest, GoTilEndedByAHaltShowsTheRegistersOnce) {
   EXPECT_THAT(lines.Messages(), ElementsAre("Preset breakpoint encountered. "));
 }
 
+TEST_F(RunControlTest, GoTilFromAnUndefinedPcShowsTheRegistersAfterTheMessage) {
+  for (bool listing : {true, false}) {
+    SCOPED_TRACE(listing ? "LISTON" : "LISTOFF");
+    InitMachine(m);
+    m.hooks.messages = &lines;
+    m.ListingOn = listing;
+    lines.all.clear();
+    RunUntil(m, markers, 0x300);
+    EXPECT_THAT(lines.all, ElementsAre("PC value undefined, check vectors and reset processor.",
+                                       StartsWith("PC=XXXX A=XX ")));
+    // GO ends at the message alone.
+    lines.all.clear();
+    FreeRun(m, markers, std::nullopt);
+    EXPECT_THAT(lines.all, ElementsAre("PC value undefined, check vectors and reset processor."));
+  }
+}
+
 TEST_F(RunControlTest, GoTilBeyondBit15RunsLikeGoAndWithoutTargetRunsNothing) {
   LoadCountingLoop();
   m.Breakpoints.Set(0x203, 'c', 0);
