@@ -30,11 +30,12 @@ bool PushedOnward(plat::Keyboard& keyboard, Key key) {
 
 void LeaveCodeView(DebuggerScreen& screen) {
   plat::Screen& s = screen.Screen();
-  screen.RefreshCodeArea();
   s.ShowCursor();
   s.WriteAt(2, kCodeCol, std::string(kCodeWidth, ' '), screen.Attr(ColourSlot::kCode));
   screen.MarkTitle(ScreenTitle::kCode, false);
   screen.MarkTitle(ScreenTitle::kDebug, true);
+  // Last, so that a source window shown again keeps its first row and title.
+  screen.RefreshCodeArea();
 }
 
 void DrawCodeBrowse(DebuggerScreen& screen, int offset) {

@@ -151,6 +151,9 @@ bool SourceWindow::DrawCodeArea() {
         shown_ = true;
         large_ = false;
         DrawForm();
+      } else {
+        // A browse mode may have written its title over the frame.
+        DrawFrame();
       }
       ShowPcLine();
       return true;
@@ -178,8 +181,12 @@ void SourceWindow::Leave() {
 }
 
 void SourceWindow::DrawForm() {
+  screen_.FillRect(Area(), ' ', host_.Attrs().code);
+  DrawFrame();
+}
+
+void SourceWindow::DrawFrame() {
   const SourceAttrs attrs = host_.Attrs();
-  screen_.FillRect(Area(), ' ', attrs.code);
   screen_.DrawFrame(Area(), attrs.frame, attrs.frame, " SOURCE ");
 }
 

@@ -110,6 +110,7 @@ class SourceWindow {
   plat::Rect Area() const;
   bool EnsureModuleOpen();
   void DrawForm();
+  void DrawFrame();
   void Draw();
   void GoToLine(int line);
   void ShowPcLine();

@@ -2,8 +2,14 @@
 // assembled by the workbench, stepped and worked on at source level.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "screen_fixture.h"
@@ -182,6 +188,15 @@ TEST_F(SourceScreen, ZoomCoversTheChipAndGivesItBack) {
   EXPECT_EQ(PcRow(), "-->         JSR    SUB");
 }
 
+TEST_F(SourceScreen, BrowseModesGiveTheSourceWindowBackWhole) {
+  StartOn();
+  const std::string before = DumpText(screen.Cells(), {34, 1, 80, 12});
+  for (plat::Key browse : {keys::F(2), keys::F(7)}) {
+    Keys({browse, keys::kDown, keys::F(1)});
+    EXPECT_EQ(DumpText(screen.Cells(), {34, 1, 80, 12}), before) << plat::KeyName(browse);
+  }
+}
+
 TEST_F(SourceScreen, ModuleListShowsTheOtherFile) {
   StartOn();
   Keys({keys::Alt('M'), keys::kDown, keys::kEnter});
@@ -340,6 +355,90 @@ TEST_F(SourceScreen, ClearMapLeavesTheSourceWindow) {
   EXPECT_EQ(Text(1, 54, 8), "CODE F2 ");
   EXPECT_EQ(Text(2, 24, 5), "Rst O");
   EXPECT_EQ(Text(3, 35, 4), "0200");
+}
+
+// zev05k in a real terminal (tmux): the seven-segment example with its
+// INCLUDE file, stepped at source level, a breakpoint from the source
+// window, and a log of the session.
+class SourceInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("tmux -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    dir_ = std::filesystem::temp_directory_path() / ("zev05k_source_tmux_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    for (const char* name : {"seven_segment.asm", "k1_ports.inc"})
+      std::filesystem::copy_file(std::filesystem::path(KIT_SOURCE_DIR) / "examples" / name, dir_ / name);
+    const std::string assemble = "cd '" + dir_.string() + "' && '" KIT_BINARY_DIR
+                                 "/bin/tarn05k' --assemble seven_segment.asm";
+    ASSERT_EQ(std::system(assemble.c_str()), 0);
+    socket_ = "zev05k_src_" + std::to_string(getpid());
+    Tmux("-f /dev/null new-session -d -s zev -x 80 -y 25 'cd \"" + dir_.string() + "\" && \"" KIT_BINARY_DIR
+         "/bin/zev05k\" \"*\" seven_segment; sleep 30'");
+    started_ = true;
+  }
+  void TearDown() override {
+    if (started_) Tmux("kill-server");
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  std::string Tmux(const std::string& args) {
+    std::string out;
+    FILE* pipe = popen(("tmux -L " + socket_ + " " + args + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    std::size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, count);
+    pclose(pipe);
+    return out;
+  }
+  std::string Pane() { return Tmux("capture-pane -p -t zev"); }
+  void Send(const std::string& keys) { Tmux("send-keys -t zev " + keys); }
+  void Line(const std::string& text) {
+    Send("-l '" + text + "'");
+    Send("Enter");
+  }
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 100; ++i) {
+      if (Pane().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  std::filesystem::path dir_;
+  std::string socket_;
+  bool started_ = false;
+};
+
+TEST_F(SourceInTmux, StepsTheExampleAtSourceLevelAndKeepsALog) {
+  ASSERT_TRUE(WaitFor("SOURCE")) << Pane();
+  EXPECT_TRUE(WaitFor("-->RESET    RSP")) << Pane();
+  Line("T");
+  EXPECT_TRUE(WaitFor("-->         LDA    #SEGPINS")) << Pane();
+  Line("T");
+  EXPECT_TRUE(WaitFor("-->         STA    DDRA")) << Pane();
+  // The cursor two lines down (CLR DIGIT, a blank line skipped by none),
+  // Alt-B there, then a free run to it.
+  Send("Down");
+  Send("M-b");
+  EXPECT_TRUE(WaitFor("<B>         CLR    DIGIT")) << Pane();
+  Line("G");
+  EXPECT_TRUE(WaitFor("-B>         CLR    DIGIT")) << Pane();
+  EXPECT_TRUE(WaitFor("Preset breakpoint encountered.")) << Pane();
+  Send("F6");
+  ASSERT_TRUE(WaitFor("File to open >")) << Pane();
+  Line("debug.log");
+  ASSERT_TRUE(WaitFor("<CR> to add line, <ESC> to leave")) << Pane();
+  Line("stopped on CLR DIGIT");
+  Send("Escape");
+  EXPECT_TRUE(WaitFor("DEBUG F1")) << Pane();
+  Line("QUIT");
+  for (int i = 0; i < 100 && Pane().find("DEBUG F1") != std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::ifstream in(dir_ / "debug.log");
+  const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(log.rfind(" file accessed on ", 0), 0U) << log;
+  EXPECT_NE(log.find("\nstopped on CLR DIGIT\n"), std::string::npos) << log;
 }
 
 }  // namespace
