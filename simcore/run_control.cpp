@@ -25,6 +25,12 @@ void DecodeQuietly(Machine& machine) {
 
 constexpr bool TargetReachable(std::uint16_t target) { return target < 0x8000; }
 
+// A step refused for its PC (message 49) or for a pod holding the chip in
+// reset stops before it decodes, so it prints no register line.
+bool StepRefusedBeforeDecode(Machine& machine) {
+  return machine.PC >= kMemorySize || (machine.PodAttached && machine.hooks.pod->ResetLineLow());
+}
+
 // The frozen part of GO and GOTIL: nothing is drawn per step and the
 // keyboard and the pod are looked at only every kFreeRunPollInterval steps.
 void RunFrozen(Machine& machine, std::optional<std::uint16_t> target) {
@@ -84,18 +90,21 @@ void RunUntil(Machine& machine, RunMarkers& markers, std::optional<std::uint16_t
   const bool listing = machine.ListingOn;
   machine.ListingOn = false;
   ClearHaltFlags(machine);
+  // Only the first step can be refused that way: any later step that meets
+  // a bad PC or the pod's reset has halted the run itself.
+  bool refused = false;
   if (target) {
     markers.target = *target;
     DecodeQuietly(machine);
+    refused = StepRefusedBeforeDecode(machine);
     RunFrozen(machine, target);
   }
   machine.ListingOn = listing;
   machine.hooks.screen->RefreshCodeArea();
   markers.runUntil = false;
-  // A halting step has printed its register line already, except one
-  // refused for its PC (message 49), which stops before it decodes; reaching
-  // the target silently still shows where the run ended.
-  if (!machine.HaltRequested || machine.PC >= kMemorySize) DecodeAtPc(machine);
+  // A halting step has printed its register line already, unless it was
+  // refused; reaching the target silently still shows where the run ended.
+  if (!machine.HaltRequested || refused) DecodeAtPc(machine);
 }
 
 void StepCount(Machine& machine, std::uint16_t count) {

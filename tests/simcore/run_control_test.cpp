@@ -271,20 +271,48 @@ TEST_F(RunControlTest, GoTilEndedByAHaltShowsTheRegistersOnce) {
   EXPECT_THAT(lines.Messages(), ElementsAre("Preset breakpoint encountered. "));
 }
 
-TEST_F(RunControlTest, GoTilFromAnUndefinedPcShowsTheRegistersAfterTheMessage) {
-  for (bool listing : {true, false}) {
-    SCOPED_TRACE(listing ? "LISTON" : "LISTOFF");
-    InitMachine(m);
-    m.hooks.messages = &lines;
-    m.ListingOn = listing;
-    lines.all.clear();
-    RunUntil(m, markers, 0x300);
-    EXPECT_THAT(lines.all, ElementsAre("PC value undefined, check vectors and reset processor.",
-                                       StartsWith("PC=XXXX A=XX ")));
-    // GO ends at the message alone.
-    lines.all.clear();
-    FreeRun(m, markers, std::nullopt);
-    EXPECT_THAT(lines.all, ElementsAre("PC value undefined, check vectors and reset processor."));
+// A pod that holds the chip's reset line low.
+class PodInReset : public PodLink {
+ public:
+  bool ResetLineLow() override { return true; }
+};
+
+// A first step refused before it decodes prints no register line; GOTIL
+// still shows one after the message, GO ends at the message alone.
+TEST_F(RunControlTest, GoTilRefusedAtOnceShowsTheRegistersAfterTheMessage) {
+  PodInReset pod;
+  struct Case {
+    const char* name;
+    std::function<void(Machine&)> arrange;
+    const char* message;
+    const char* registers;
+  };
+  const Case cases[] = {
+      {"undefined PC", [](Machine&) {}, "PC value undefined, check vectors and reset processor.", "PC=XXXX A=XX "},
+      {"pod in reset",
+       [&pod](Machine& m) {
+         m.PC = 0x200;
+         m.PodAttached = true;
+         m.hooks.pod = &pod;
+       },
+       "RESET on pod is low - chip in reset state", "PC=0200 A=XX "},
+  };
+  for (const Case& c : cases) {
+    for (bool listing : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (listing ? " LISTON" : " LISTOFF"));
+      InitMachine(m);
+      m.hooks = DefaultHooks();
+      m.hooks.messages = &lines;
+      Load(0x200, {0x9D});
+      c.arrange(m);
+      m.ListingOn = listing;
+      lines.all.clear();
+      RunUntil(m, markers, 0x300);
+      EXPECT_THAT(lines.all, ElementsAre(c.message, StartsWith(c.registers)));
+      lines.all.clear();
+      FreeRun(m, markers, std::nullopt);
+      EXPECT_THAT(lines.all, ElementsAre(c.message));
+    }
   }
 }
 
