@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "simcore/machine.h"
+#include "simcore/opcode_tables.h"
+#include "simcore/peripherals.h"
 
 namespace zev::core {
 
@@ -17,8 +19,6 @@ void StoreSlow(Machine& machine, std::uint32_t address, CellValue value);
 void StoreTimerRegisters(Machine& machine);
 void WatchHit(Machine& machine, std::uint32_t address, bool fromCommand);
 
-// Fetch at the PC into machine.decoded, without the register line.
-void Decode(Machine& machine);
 void PrintRegisterLine(Machine& machine);
 
 // What a read of the port would show, without asking the pod.
@@ -81,6 +81,105 @@ inline Interrupt PendingRequest(const Machine& machine) {
   const CellValue ddr = machine.memory.cells[kDdrA];
   const unsigned pins = ((machine.INPUTA & ~ddr) | (machine.memory.cells[kPortA] & ddr)) & 0x0F;
   return pins != 0 ? Interrupt::External : Interrupt::None;
+}
+
+// ---- The end of a step, shared by the full step and by each opcode's
+// own step routine of a free run (PlainSteps, opcode_handlers.h).
+
+// Fetch at the PC into machine.decoded, without the register line.
+[[gnu::always_inline]] inline void DecodeInline(Machine& machine) {
+  DecodedInstruction& decoded = machine.decoded;
+  const std::uint16_t pc = machine.PC;
+  decoded.opcode = pc < kMemorySize ? machine.memory.cells[pc] : kCellUU;
+  std::uint16_t next = (pc + 1) & 0x3FF;
+  decoded.operand1 = 0;
+  decoded.operand2 = 0;
+  decoded.extraCycles = 0;
+  const unsigned length = LengthTable[decoded.opcode];
+  if (length >= 2) {
+    decoded.operand1 = machine.memory.cells[next];
+    next = (next + 1) & 0x3FF;
+  }
+  if (length == 3) {
+    decoded.operand2 = machine.memory.cells[next];
+    next = (next + 1) & 0x3FF;
+  }
+  decoded.nextPc = next;
+}
+void Decode(Machine& machine);
+
+// One bit per 32-byte block of $000..$3FF: the RAM block at $0E0 and the
+// EPROM blocks $200..$3FF, the only places a next PC may lie.
+inline constexpr std::uint32_t kRamOrEpromBlocks = 0xFFFF0080u;
+constexpr bool InRamOrEprom(std::uint32_t address) {
+  return address < kMemorySize && ((kRamOrEpromBlocks >> (address >> 5)) & 1) != 0;
+}
+
+// Polled only every PollInterval steps, so a free run makes no call to the
+// outside per instruction.
+inline bool PollDue(Machine& machine) {
+  if (machine.PollCountdown-- > 1) [[likely]] return false;
+  machine.PollCountdown = machine.PollInterval == 0 ? 1 : machine.PollInterval;
+  return true;
+}
+
+// TickTimer with the common case inline: the counter moves without
+// overflowing and nothing shows or watches the timer registers.
+template <bool kPlain>
+[[gnu::always_inline]] inline void Tick(Machine& machine, std::uint32_t cycles) {
+  CellValue& timer = machine.memory.cells[kTimer];
+  const std::uint32_t remainder = machine.Prescaler + cycles;
+  const std::uint32_t counted = timer + (remainder >> 2);
+  constexpr std::uint64_t kTimerRegisters = (1u << kTcsr) | (1u << kTimer);
+  const bool quiet = (kPlain || machine.DisplayFrozen) && (machine.memory.cells[kTcsr] & 0x0C) == 0 &&
+                     !machine.Breakpoints.AnyInFirst64(kTimerRegisters);
+  if (counted > 0xFF || !quiet) [[unlikely]] {
+    TickTimer(machine, cycles);
+    return;
+  }
+  timer = static_cast<CellValue>(counted);
+  machine.Prescaler = static_cast<std::uint8_t>(remainder & 3);
+}
+
+// The rare turns at the end of an instruction, out of line: an interrupt
+// to enter or the watchdog expired (false when the chip was reset), the
+// illegal address reset, and the stop flag, breakpoint and key checks.
+bool EnterOrReset(Machine& machine);  // an entry sets decoded.extraCycles
+void IllegalAddressReset(Machine& machine);
+void PlainChecks(Machine& machine, bool pollDue);
+// The end of a free-run step whose handler halted: the checks and the
+// register line.
+void PlainHalted(Machine& machine);
+
+// What follows the handler in a free run (see PlainRun in execute.cpp):
+// timer, interrupts, cycles, the illegal address test, the PC, the checks
+// and the next decode.
+[[gnu::always_inline]] inline void FinishPlainStep(Machine& machine, std::uint32_t cycles) {
+  if (machine.HaltRequested) [[unlikely]] {
+    PlainHalted(machine);
+    return;
+  }
+  Tick<true>(machine, cycles);
+  std::uint32_t total = cycles;
+  // With I set nothing can be pending; one test covers both rare cases.
+  if (!machine.I | machine.CopResetPending) [[unlikely]] {
+    if (!EnterOrReset(machine)) return;
+    total += machine.decoded.extraCycles;
+  }
+  machine.CycleCounter += total;
+  if (machine.WaitClockArmed) machine.hooks.wait->WaitCountdown(total);
+  const std::uint16_t next = machine.decoded.nextPc;
+  if (!InRamOrEprom(next)) [[unlikely]] {
+    IllegalAddressReset(machine);
+    return;
+  }
+  if (machine.AdvancePc) machine.PC = next;
+  const bool pollDue = PollDue(machine);
+  if (pollDue | machine.StopAfterInstruction | machine.Breakpoints.BreakpointAt(machine.PC)) [[unlikely]] {
+    PlainChecks(machine, pollDue);
+  }
+  DecodeInline(machine);
+  if (machine.HaltRequested) [[unlikely]] PrintRegisterLine(machine);
 }
 
 }  // namespace zev::core

@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::size_t kRegisterLineWidth = 77;
 
-bool InRamOrEprom(std::uint32_t address) { return core::InRam(address) || (address >= 0x200 && address < kMemorySize); }
-
 // Every byte of the instruction must be defined; all of them are reported.
 [[gnu::noinline]] void CheckInstructionByte(Machine& machine, CellValue cell, std::uint32_t address) {
   if (IsDefined(cell)) return;
@@ -30,21 +28,20 @@ bool InRamOrEprom(std::uint32_t address) { return core::InRam(address) || (addre
 }
 
 // A and X defined and the vector readable, or message 36 after the failed
-// check's own message. Returns the extra cycles of the entry.
-[[gnu::noinline]] std::uint32_t EnterInterrupt(Machine& machine, Interrupt which) {
+// check's own message. An entry sets the extra cycles.
+[[gnu::noinline]] void EnterInterrupt(Machine& machine, Interrupt which) {
   const std::uint16_t vector = which == Interrupt::Timer ? kTimerVector : kIrqVector;
   const bool ready = RequireA(machine) && RequireX(machine) && core::Readable(machine, vector) &&
                      core::Readable(machine, vector + 1);
   if (!ready) {
     ReportSimError(machine, 36);
-    return 0;
+    return;
   }
   if (which == Interrupt::External) PokeCell(machine, kIcsr, machine.memory.cells[kIcsr] & 0x82);
   StackInterruptFrame(machine);
   machine.decoded.extraCycles = 10;
   machine.decoded.nextPc = static_cast<std::uint16_t>(machine.memory.cells[vector] * 256 + machine.memory.cells[vector + 1]);
   TickTimer(machine, 10);
-  return 10;
 }
 
 void CheckRegisterBreakpoint(Machine& machine, RegisterBreakpoint& breakpoint, CellValue reg, int message) {
@@ -52,14 +49,6 @@ void CheckRegisterBreakpoint(Machine& machine, RegisterBreakpoint& breakpoint, C
   ReportSimError(machine, message);
   machine.HaltRequested = true;
   breakpoint.armed = false;
-}
-
-// Polled only every PollInterval steps, so a free run makes no call to the
-// outside per instruction.
-bool PollDue(Machine& machine) {
-  if (machine.PollCountdown-- > 1) [[likely]] return false;
-  machine.PollCountdown = machine.PollInterval == 0 ? 1 : machine.PollInterval;
-  return true;
 }
 
 [[gnu::noinline]] void ServicePod(Machine& machine) {
@@ -74,52 +63,24 @@ bool PollDue(Machine& machine) {
   }
 }
 
-// TickTimer with the common case inline: the counter moves without
-// overflowing and nothing shows or watches the timer registers.
-template <bool kPlain>
-inline void Tick(Machine& machine, std::uint32_t cycles) {
-  CellValue& timer = machine.memory.cells[kTimer];
-  const std::uint32_t remainder = machine.Prescaler + cycles;
-  const std::uint32_t counted = timer + (remainder >> 2);
-  constexpr std::uint64_t kTimerRegisters = (1u << kTcsr) | (1u << kTimer);
-  const bool quiet = (kPlain || machine.DisplayFrozen) && (machine.memory.cells[kTcsr] & 0x0C) == 0 &&
-                     !machine.Breakpoints.AnyInFirst64(kTimerRegisters);
-  if (counted > 0xFF || !quiet) [[unlikely]] {
-    TickTimer(machine, cycles);
-    return;
-  }
-  timer = static_cast<CellValue>(counted);
-  machine.Prescaler = static_cast<std::uint8_t>(remainder & 3);
-}
-
 // After the handler: timer, watchdog, interrupt entry, cycles, the illegal
 // address reset and the PC; false when the chip was reset and the step ends.
 template <bool kPlain>
-bool FinishInstruction(Machine& machine, unsigned opcode) {
+[[gnu::always_inline]] inline bool FinishInstruction(Machine& machine, unsigned opcode) {
   DecodedInstruction& decoded = machine.decoded;
   const std::uint32_t cycles = CycleTable[opcode];
-  Tick<kPlain>(machine, cycles);
-  std::uint32_t extra = 0;
-  if (!machine.I && !machine.CopResetPending) {
-    const Interrupt pending = core::PendingRequest(machine);
-    if (pending != Interrupt::None) [[unlikely]] extra = EnterInterrupt(machine, pending);
+  core::Tick<kPlain>(machine, cycles);
+  std::uint32_t total = cycles;
+  // With I set nothing can be pending; one test covers both rare cases.
+  if (!machine.I | machine.CopResetPending) [[unlikely]] {
+    if (!core::EnterOrReset(machine)) return false;
+    total += machine.decoded.extraCycles;
   }
-  if (machine.CopResetPending) [[unlikely]] {  // the watchdog expired in this step
-    ResetChip(machine);
-    machine.HaltRequested = true;
-    return false;
-  }
-  const std::uint32_t total = cycles + extra;
   machine.CycleCounter += total;
   if (!kPlain && !machine.DisplayFrozen) machine.hooks.screen->ShowCycles();
   if (machine.WaitClockArmed) machine.hooks.wait->WaitCountdown(total);
-  if (!InRamOrEprom(decoded.nextPc)) [[unlikely]] {
-    machine.ErrorLocation = machine.PC;
-    decoded.nextPc = machine.PC;
-    ReportSimError(machine, kLocationPrefix);
-    ReportSimError(machine, 43);
-    ResetChip(machine);
-    machine.HaltRequested = true;  // after the reset, which clears it
+  if (!core::InRamOrEprom(decoded.nextPc)) [[unlikely]] {
+    core::IllegalAddressReset(machine);
     return false;
   }
   // The instruction has completed, so the PC moves on even when the step
@@ -136,24 +97,26 @@ bool FinishInstruction(Machine& machine, unsigned opcode) {
 
 namespace core {
 
-[[gnu::always_inline]] inline void DecodeInline(Machine& machine) {
-  DecodedInstruction& decoded = machine.decoded;
-  const std::uint16_t pc = machine.PC;
-  decoded.opcode = pc < kMemorySize ? machine.memory.cells[pc] : kCellUU;
-  std::uint16_t next = (pc + 1) & 0x3FF;
-  decoded.operand1 = 0;
-  decoded.operand2 = 0;
-  decoded.extraCycles = 0;
-  const unsigned length = LengthTable[decoded.opcode];
-  if (length >= 2) {
-    decoded.operand1 = machine.memory.cells[next];
-    next = (next + 1) & 0x3FF;
+// The rare part of the end of an instruction: an interrupt to enter, or
+// the watchdog expired in this step. False when the chip was reset.
+bool EnterOrReset(Machine& machine) {
+  if (!machine.I && !machine.CopResetPending) {
+    const Interrupt pending = core::PendingRequest(machine);
+    if (pending != Interrupt::None) EnterInterrupt(machine, pending);
   }
-  if (length == 3) {
-    decoded.operand2 = machine.memory.cells[next];
-    next = (next + 1) & 0x3FF;
-  }
-  decoded.nextPc = next;
+  if (!machine.CopResetPending) return true;
+  ResetChip(machine);
+  machine.HaltRequested = true;
+  return false;
+}
+
+void IllegalAddressReset(Machine& machine) {
+  machine.ErrorLocation = machine.PC;
+  machine.decoded.nextPc = machine.PC;
+  ReportSimError(machine, kLocationPrefix);
+  ReportSimError(machine, 43);
+  ResetChip(machine);
+  machine.HaltRequested = true;  // after the reset, which clears it
 }
 
 bool RequireASlow(Machine& machine) {
@@ -169,8 +132,6 @@ bool RequireXSlow(Machine& machine) {
   machine.HaltRequested = true;
   return false;
 }
-
-
 
 void Decode(Machine& machine) { DecodeInline(machine); }
 
@@ -241,8 +202,22 @@ bool PlainRun(const Machine& machine) {
            machine.BreakA.armed | machine.BreakX.armed | machine.BreakSp.armed);
 }
 
+void TakeKey(Machine& machine) {
+  if (!machine.hooks.keys->TakeWaitingKey()) [[likely]] return;
+  ReportSimError(machine, 5);
+  machine.HaltRequested = true;
+}
+
+void StopAndBreakpoint(Machine& machine) {
+  if (machine.StopAfterInstruction) machine.HaltRequested = true;
+  if (machine.Breakpoints.BreakpointAt(machine.PC)) {
+    ReportSimError(machine, 4);
+    machine.HaltRequested = true;
+  }
+}
+
 template <bool kPlain>
-void Step(Machine& machine) {
+[[gnu::noinline]] void Step(Machine& machine) {
   if (!kPlain && machine.PodAttached && machine.hooks.pod->ResetLineLow()) {
     machine.hooks.messages->WriteLine("RESET on pod is low - chip in reset state");
     machine.HaltRequested = true;
@@ -271,33 +246,56 @@ void Step(Machine& machine) {
   }
   if (!kPlain && machine.Trace.on) RecordTrace(machine, machine.PC);
   if (!machine.HaltRequested && !FinishInstruction<kPlain>(machine, opcode)) return;
-  const bool pollDue = PollDue(machine);
-  if (!kPlain && pollDue && machine.PodAttached) ServicePod(machine);
-  if (machine.StopAfterInstruction) [[unlikely]] machine.HaltRequested = true;
-  if (machine.Breakpoints.BreakpointAt(machine.PC)) [[unlikely]] {
-    ReportSimError(machine, 4);
-    machine.HaltRequested = true;
+  const bool pollDue = core::PollDue(machine);
+  // Stop flag, breakpoint and poll are rare: one test for all three.
+  if (pollDue | machine.StopAfterInstruction | machine.Breakpoints.BreakpointAt(machine.PC)) [[unlikely]] {
+    if (!kPlain && pollDue && machine.PodAttached) ServicePod(machine);
+    StopAndBreakpoint(machine);
   }
   if (!kPlain) {
     CheckRegisterBreakpoint(machine, machine.BreakA, machine.A, 46);
     CheckRegisterBreakpoint(machine, machine.BreakX, machine.X, 47);
     CheckRegisterBreakpoint(machine, machine.BreakSp, machine.SP, 48);
   }
-  if (pollDue && machine.hooks.keys->TakeWaitingKey()) [[unlikely]] {
-    ReportSimError(machine, 5);
-    machine.HaltRequested = true;
-  }
+  if (pollDue) TakeKey(machine);
   DecodeAndList(machine);
 }
 
 }  // namespace
 
+namespace core {
+
+// A plain run has no register breakpoints to check between the two.
+void PlainChecks(Machine& machine, bool pollDue) {
+  StopAndBreakpoint(machine);
+  if (pollDue) TakeKey(machine);
+}
+
+void PlainHalted(Machine& machine) {
+  const bool pollDue = PollDue(machine);
+  PlainChecks(machine, pollDue);
+  DecodeAndList(machine);
+}
+
+}  // namespace core
+
 void StepInstruction(Machine& machine) {
-  if (PlainRun(machine)) {
-    Step<true>(machine);
-  } else {
+  if (!PlainRun(machine)) {
     Step<false>(machine);
+    return;
   }
+  // A free run's usual step: the PC in the map, every instruction byte
+  // defined and no halt pending go straight to the opcode's own routine.
+  const DecodedInstruction& decoded = machine.decoded;
+  const CellValue opcode = decoded.opcode;
+  const bool clean = machine.PC < kMemorySize &&
+                     ((opcode | decoded.operand1 | decoded.operand2) & 0xFF00) == 0 && !machine.HaltRequested;
+  if (!clean) [[unlikely]] {
+    Step<true>(machine);
+    return;
+  }
+  machine.AdvancePc = true;
+  core::PlainSteps[opcode](machine);
 }
 
 }  // namespace zev

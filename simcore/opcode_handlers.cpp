@@ -1,6 +1,8 @@
 // Instruction handlers, shared by family, with the addressing mode prepared
 // before the call. Flags follow the published 68HC05 set: H only from ADD
-// and ADC, C as carry or borrow, no V.
+// and ADC, C as carry or borrow, no V. The routines of the common families
+// are forced inline so that each opcode's free-run step holds its whole
+// handler.
 
 #include "simcore/opcode_handlers.h"
 
@@ -79,7 +81,7 @@ struct Indexed {
 };
 
 template <class Mode, OpcodeStep kHandler>
-void MemoryStep(Machine& m) {
+[[gnu::always_inline]] inline void MemoryStep(Machine& m) {
   if (Mode::Prepare(m)) kHandler(m);
 }
 
@@ -96,7 +98,7 @@ inline bool FetchOperand(Machine& m, std::uint8_t& operand) {
 using AluOp = void (*)(Machine&, std::uint8_t operand);
 
 template <AluOp kOp>
-void OnAccumulator(Machine& m) {
+[[gnu::always_inline]] inline void OnAccumulator(Machine& m) {
   std::uint8_t operand;
   if (NeedA(m) && FetchOperand(m, operand)) kOp(m, operand);
 }
@@ -127,28 +129,28 @@ void Ora(Machine& m, std::uint8_t v) { SetNZ(m, Byte(m.A = m.A | v)); }
 void Adc(Machine& m, std::uint8_t v) { m.A = Sum(m, v, m.C); }
 void Add(Machine& m, std::uint8_t v) { m.A = Sum(m, v, 0); }
 
-void Cpx(Machine& m) {
+[[gnu::always_inline]] inline void Cpx(Machine& m) {
   std::uint8_t operand;
   if (NeedX(m) && FetchOperand(m, operand)) Subtract(m, Byte(m.X), operand, 0);
 }
 
 // Loads keep the UU of $002/$003/$00C in the register; flags from the byte.
-void Load(Machine& m, CellValue& reg) {
+[[gnu::always_inline]] inline void Load(Machine& m, CellValue& reg) {
   const std::uint16_t ea = Decoded(m).effectiveAddress;
   if (!Readable(m, ea)) return;
   reg = Read(m, ea);
   SetNZ(m, Byte(reg));
 }
-void Lda(Machine& m) { Load(m, m.A); }
-void Ldx(Machine& m) { Load(m, m.X); }
+[[gnu::always_inline]] inline void Lda(Machine& m) { Load(m, m.A); }
+[[gnu::always_inline]] inline void Ldx(Machine& m) { Load(m, m.X); }
 
-void Sta(Machine& m) {
+[[gnu::always_inline]] inline void Sta(Machine& m) {
   const std::uint16_t ea = Decoded(m).effectiveAddress;
   if (!NeedA(m) || !Writable(m, ea)) return;
   Store(m, ea, m.A);
   SetNZ(m, Byte(m.A));
 }
-void Stx(Machine& m) {
+[[gnu::always_inline]] inline void Stx(Machine& m) {
   const std::uint16_t ea = Decoded(m).effectiveAddress;
   if (!NeedX(m) || !Writable(m, ea)) return;
   Store(m, ea, m.X);
@@ -157,7 +159,7 @@ void Stx(Machine& m) {
 
 // JMP is not reduced: a target outside RAM and EPROM ends in the illegal
 // address reset.
-void Jmp(Machine& m) { Decoded(m).nextPc = Decoded(m).effectiveAddress; }
+[[gnu::always_inline]] inline void Jmp(Machine& m) { Decoded(m).nextPc = Decoded(m).effectiveAddress; }
 
 void PushReturn(Machine& m) {
   const std::uint16_t next = Decoded(m).nextPc;
@@ -287,15 +289,15 @@ std::uint8_t Inc(Machine& m, std::uint8_t v) {
 }
 
 template <class Target, RmwOp kOp>
-void Rmw(Machine& m) {
+[[gnu::always_inline]] inline void Rmw(Machine& m) {
   if (Target::Prepare(m, Access::Modify)) Target::Write(m, kOp(m, Byte(Decoded(m).value)));
 }
 template <class Target>
-void Tst(Machine& m) {
+[[gnu::always_inline]] inline void Tst(Machine& m) {
   if (Target::Prepare(m, Access::Test)) SetNZ(m, Byte(Decoded(m).value));
 }
 template <class Target>
-void Clr(Machine& m) {
+[[gnu::always_inline]] inline void Clr(Machine& m) {
   if (!Target::Prepare(m, Access::Clear)) return;
   Target::Write(m, 0);
   m.N = 0;
@@ -329,7 +331,7 @@ constexpr std::array<OpcodeStep, 16> RmwRow() {
 unsigned BitNumber(const Machine& m) { return (m.decoded.opcode >> 1) & 7; }
 
 // BRSET (even) and BRCLR (odd): C takes the tested bit.
-void BitBranch(Machine& m) {
+[[gnu::always_inline]] inline void BitBranch(Machine& m) {
   const std::uint8_t address = Operand1(m);
   if (!Readable(m, address)) return;
   const unsigned bit = (Read(m, address) >> BitNumber(m)) & 1;
@@ -339,7 +341,7 @@ void BitBranch(Machine& m) {
 }
 
 // BSET (even) and BCLR (odd).
-void BitSet(Machine& m) {
+[[gnu::always_inline]] inline void BitSet(Machine& m) {
   const std::uint8_t address = Operand1(m);
   if (!Readable(m, address) || !Writable(m, address)) return;
   Decoded(m).effectiveAddress = address;
@@ -364,7 +366,7 @@ constexpr Condition kConditions[8] = {
 };
 
 template <unsigned kCode>
-void Branch(Machine& m) {
+[[gnu::always_inline]] inline void Branch(Machine& m) {
   const bool taken = kConditions[kCode >> 1](m) != ((kCode & 1) != 0);
   if (taken) Decoded(m).nextPc = Relative(Decoded(m).nextPc, Operand1(m));
 }
@@ -482,8 +484,23 @@ constexpr std::array<OpcodeStep, 256> BuildHandlers() {
   return table;
 }
 
+constexpr std::array<OpcodeStep, 256> kHandlers = BuildHandlers();
+
+// The handler is a constant here, so it is inlined into its step.
+template <unsigned kOpcode>
+void PlainStep(Machine& m) {
+  kHandlers[kOpcode](m);
+  FinishPlainStep(m, CycleTable[kOpcode]);
+}
+
+template <std::size_t... kOpcodes>
+constexpr std::array<OpcodeStep, 256> BuildPlainSteps(std::index_sequence<kOpcodes...>) {
+  return {PlainStep<kOpcodes>...};
+}
+
 }  // namespace
 
-constinit const std::array<OpcodeStep, 256> OpcodeHandlers = BuildHandlers();
+constinit const std::array<OpcodeStep, 256> OpcodeHandlers = kHandlers;
+constinit const std::array<OpcodeStep, 256> PlainSteps = BuildPlainSteps(std::make_index_sequence<256>{});
 
 }  // namespace zev::core

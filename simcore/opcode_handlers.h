@@ -12,4 +12,8 @@ using OpcodeStep = void (*)(Machine&);
 
 extern const std::array<OpcodeStep, 256> OpcodeHandlers;
 
+// A free run's whole step for each opcode once its bytes have been found
+// defined: the handler followed by FinishPlainStep (core_internal.h).
+extern const std::array<OpcodeStep, 256> PlainSteps;
+
 }  // namespace zev::core
