@@ -127,12 +127,15 @@ plat::Rect SourceWindow::Area() const { return large_ ? kLargeArea : kSmallArea;
 
 bool SourceWindow::EnsureModuleOpen() {
   DebugMap& map = *context_.map;
-  if (openModule_ == map.selectedModule && buffer_.IsOpen()) return true;
+  const std::string& name = map.Modules().Name(map.selectedModule);
+  // A map loaded since may give the number another file.
+  if (openModule_ == map.selectedModule && openName_ == name && buffer_.IsOpen()) return true;
   buffer_.Close();
   openModule_ = 0;
-  const auto file = FindModuleFile(folder_, map.Modules().Name(map.selectedModule));
+  const auto file = FindModuleFile(folder_, name);
   if (!file || !buffer_.Open(*file)) return false;
   openModule_ = map.selectedModule;
+  openName_ = name;
   return true;
 }
 

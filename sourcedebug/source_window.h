@@ -137,6 +137,7 @@ class SourceWindow {
   bool shown_ = false;
   bool large_ = false;
   int openModule_ = 0;  // 0: no file open
+  std::string openName_;  // its name in the map
   int pcLine_ = 0;
   int target_ = 1;      // the cursor line (the map's TargetLine is 16-bit)
   int offset_ = 1;

@@ -347,6 +347,17 @@ TEST_F(SourceScreen, AltLineWhileAltIsHeld) {
   EXPECT_EQ(Text(25, 3, 8), "F1-debug");
 }
 
+TEST_F(SourceScreen, AnotherMapShowsItsOwnFileForTheSameModuleNumber) {
+  StartOn();
+  folder.WriteFile("other.asm", "         ORG    $200\nBEGIN    LDA    #2\n         ORG    $3FE\n         DW     BEGIN\n");
+  const std::string command = "cd '" + folder.path().string() + "' && '" KIT_BINARY_DIR
+                              "/bin/tarn05k' --assemble other.asm";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  keyboard.FeedText("LOADMAP\r" + (folder.path() / "other.map").string() + "\r");
+  Keys({});
+  EXPECT_EQ(PcRow(), "-->BEGIN    LDA    #2");
+}
+
 TEST_F(SourceScreen, ClearMapLeavesTheSourceWindow) {
   StartOn();
   Keys({keys::Alt('Z')});
