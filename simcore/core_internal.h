@@ -87,10 +87,12 @@ inline Interrupt PendingRequest(const Machine& machine) {
 // own step routine of a free run (PlainSteps, opcode_handlers.h).
 
 // Fetch at the PC into machine.decoded, without the register line.
+// kInMap: the PC is known to lie in $000..$3FF.
+template <bool kInMap = false>
 [[gnu::always_inline]] inline void DecodeInline(Machine& machine) {
   DecodedInstruction& decoded = machine.decoded;
   const std::uint16_t pc = machine.PC;
-  decoded.opcode = pc < kMemorySize ? machine.memory.cells[pc] : kCellUU;
+  decoded.opcode = kInMap || pc < kMemorySize ? machine.memory.cells[pc & 0x3FF] : kCellUU;
   std::uint16_t next = (pc + 1) & 0x3FF;
   decoded.operand1 = 0;
   decoded.operand2 = 0;
@@ -112,7 +114,7 @@ void Decode(Machine& machine);
 // EPROM blocks $200..$3FF, the only places a next PC may lie.
 inline constexpr std::uint32_t kRamOrEpromBlocks = 0xFFFF0080u;
 constexpr bool InRamOrEprom(std::uint32_t address) {
-  return address < kMemorySize && ((kRamOrEpromBlocks >> (address >> 5)) & 1) != 0;
+  return (address < kMemorySize) & (((kRamOrEpromBlocks >> ((address >> 5) & 31)) & 1) != 0);
 }
 
 // Polled only every PollInterval steps, so a free run makes no call to the
@@ -178,7 +180,8 @@ void PlainHalted(Machine& machine);
   if (pollDue | machine.StopAfterInstruction | machine.Breakpoints.BreakpointAt(machine.PC)) [[unlikely]] {
     PlainChecks(machine, pollDue);
   }
-  DecodeInline(machine);
+  // The PC is the next PC just tested or the PC this step started at.
+  DecodeInline<true>(machine);
   if (machine.HaltRequested) [[unlikely]] PrintRegisterLine(machine);
 }
 
