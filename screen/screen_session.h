@@ -63,7 +63,7 @@ class ScreenSession {
   PromptInput prompt_;
   SimContext context_;
   ScreenWithDialogs windows_;
-  ScreenSourceHost sourceHost_{windows_};
+  ScreenSourceHost sourceHost_{windows_, keyboard_};
   SourceWindow source_;
   FileView files_;
   LogWindow log_;

@@ -1,5 +1,8 @@
 #include "screen/source_host.h"
 
+#include "commands/sim_context.h"
+#include "textui/input_field.h"
+
 namespace zev {
 namespace {
 
@@ -41,6 +44,30 @@ std::string ScreenSourceHost::DisassemblyAt(std::uint16_t address) {
   std::string text = screen_.Disassemble(address, next);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+bool ScreenSourceHost::AskLine(std::string_view prompt, std::string& typed) {
+  DebugWindow& debug = screen_.Debug();
+  debug.EndOpenLine();
+  debug.Write(prompt);
+  // The line is edited in place after the prompt, then written through the
+  // DEBUG window so that its text stays where it was typed.
+  tui::InputFieldOptions field;
+  field.row = kDebugArea.top + debug.Row() - 1;
+  field.col = kDebugArea.left + debug.Col() - 1;
+  field.width = kDebugArea.right - field.col;
+  field.maxLength = 255;
+  field.promptAttr = field.fieldAttr = screen_.Attr(ColourSlot::kText);
+  const tui::InputResult answer = tui::EditLine(screen_.Screen(), keyboard_, field, "");
+  screen_.Screen().WriteAt(field.row, field.col, std::string(static_cast<std::size_t>(field.width), ' '),
+                           field.fieldAttr);
+  if (answer.escaped) {
+    debug.WriteLine("");
+    return false;
+  }
+  typed = answer.text;
+  debug.WriteLine(typed.substr(0, static_cast<std::size_t>(field.width)));
+  return true;
 }
 
 }  // namespace zev

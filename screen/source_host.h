@@ -3,7 +3,9 @@
 // window and chip drawing it gives back, and the disassembly for INFO.
 
 #include <string>
+#include <string_view>
 
+#include "platform/keyboard.h"
 #include "screen/debugger_screen.h"
 #include "sourcedebug/source_window.h"
 
@@ -11,7 +13,8 @@ namespace zev {
 
 class ScreenSourceHost : public SourceHost {
  public:
-  explicit ScreenSourceHost(DebuggerScreen& screen) : screen_(screen) {}
+  ScreenSourceHost(DebuggerScreen& screen, plat::Keyboard& keyboard)
+      : screen_(screen), keyboard_(keyboard) {}
 
   SourceAttrs Attrs() const override;
   void RestoreCodeWindow() override;
@@ -20,9 +23,11 @@ class ScreenSourceHost : public SourceHost {
   void RefreshPc() override { screen_.RefreshPc(); }
   void RestoreFunctionKeyLine() override { screen_.WriteFunctionKeyLine(); }
   void EndOpenLine() override { screen_.Debug().EndOpenLine(); }
+  bool AskLine(std::string_view prompt, std::string& typed) override;
 
  private:
   DebuggerScreen& screen_;
+  plat::Keyboard& keyboard_;
 };
 
 }  // namespace zev

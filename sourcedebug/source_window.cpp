@@ -388,10 +388,8 @@ void SourceWindow::Search() {
 }
 
 void SourceWindow::Find() {
-  host_.EndOpenLine();
-  context_.sink.Write("String to find : ");
   std::string typed;
-  if (!context_.keyboard.ReadLine(typed) || typed.empty()) return;
+  if (!host_.AskLine("String to find : ", typed) || typed.empty()) return;
   findText_ = typed.substr(0, 255);
   returnLine_ = buffer_.TopLine();
   GoToLine(1);

@@ -50,6 +50,9 @@ class SourceHost {
   virtual void RestoreFunctionKeyLine() = 0;
   // A message must start on a line of its own (the prompt may hold text).
   virtual void EndOpenLine() = 0;
+  // `prompt` on a line of its own, then a line typed after it (the find
+  // text); false when it was left with Esc.
+  virtual bool AskLine(std::string_view prompt, std::string& typed) = 0;
 };
 
 inline constexpr std::string_view kNoCodeForLine = "No executable code generated for this line.";

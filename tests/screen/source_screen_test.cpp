@@ -260,7 +260,10 @@ TEST_F(SourceScreen, FindAndFindNextWrapBackToWhereTheFindStarted) {
   Keys({});
   EXPECT_EQ(Source().TopLine(), 20);
   EXPECT_EQ(Source().TargetLine(), 20);
+  EXPECT_TRUE(DebugShows("String to find : needle"));
   EXPECT_TRUE(DebugShows("Searching ... done"));
+  // The find text is no command line: F9 does not repeat it.
+  EXPECT_EQ(session.Prompt().Repeat().text.find("needle"), std::string::npos);
   Keys({keys::Alt('L')});
   EXPECT_EQ(Source().TopLine(), 30);
   // No third match: back to the line that was on top at Alt-F, the cursor
@@ -436,6 +439,11 @@ TEST_F(SourceInTmux, StepsTheExampleAtSourceLevelAndKeepsALog) {
   Line("G");
   EXPECT_TRUE(WaitFor("-B>         CLR    DIGIT")) << Pane();
   EXPECT_TRUE(WaitFor("Preset breakpoint encountered.")) << Pane();
+  Send("M-f");
+  ASSERT_TRUE(WaitFor("String to find : ")) << Pane();
+  Line("SEGTABLE DB");
+  EXPECT_TRUE(WaitFor("Searching ... done")) << Pane();
+  EXPECT_TRUE(WaitFor("   SEGTABLE DB     $3F,$06")) << Pane();
   Send("F6");
   ASSERT_TRUE(WaitFor("File to open >")) << Pane();
   Line("debug.log");
