@@ -19,7 +19,6 @@ namespace keys = plat::keys;
 constexpr plat::Rect kSmallArea{34, 1, 80, 12};
 constexpr plat::Rect kLargeArea{20, 1, 80, 12};
 constexpr int kFirstTextRow = 2;
-constexpr int kMarkerWidth = 3;
 constexpr int kRightStop = 60;      // Right and Ctrl-Right move only while below it
 constexpr int kCtrlStep = 20;
 constexpr int kTabWidth = 8;
@@ -77,47 +76,7 @@ std::string TrimRight(std::string text) {
   return text;
 }
 
-std::string CaseOf(std::string text, bool upper) {
-  for (char& c : text)
-    c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
-                                : std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-void AddCandidate(std::vector<std::filesystem::path>& list, const std::filesystem::path& folder,
-                  const std::string& name) {
-  if (name.empty()) return;
-  std::filesystem::path path(name);
-  if (path.is_relative()) path = folder / path;
-  if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
-}
-
 }  // namespace
-
-std::vector<std::filesystem::path> ModuleFileCandidates(const std::filesystem::path& folder,
-                                                        std::string_view moduleName) {
-  const std::string written = TrimRight(std::string(moduleName));
-  std::string slashed = written;
-  std::replace(slashed.begin(), slashed.end(), '\\', '/');
-  std::vector<std::filesystem::path> list;
-  AddCandidate(list, folder, written);
-  AddCandidate(list, folder, slashed);
-  for (bool upper : {true, false}) AddCandidate(list, folder, CaseOf(slashed, upper));
-  // The folders as written, only the file name in another case.
-  const std::size_t cut = slashed.rfind('/') + 1;  // 0 when there is no folder
-  for (bool upper : {true, false})
-    AddCandidate(list, folder, slashed.substr(0, cut) + CaseOf(slashed.substr(cut), upper));
-  return list;
-}
-
-std::optional<std::filesystem::path> FindModuleFile(const std::filesystem::path& folder,
-                                                    std::string_view moduleName) {
-  for (const auto& candidate : ModuleFileCandidates(folder, moduleName)) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
-  }
-  return std::nullopt;
-}
 
 SourceWindow::SourceWindow(plat::Screen& screen, plat::Keyboard& keyboard, SimContext& context,
                            SourceHost& host, std::filesystem::path folder)
@@ -461,44 +420,5 @@ void SourceWindow::ToggleSourceDisplay() {
   }
   context_.machine.hooks.screen->RefreshCodeArea();
 }
-
-namespace {
-
-SourceWindow* SourceWindowOf(SimContext& context) {
-  auto* owner = dynamic_cast<SourceWindowOwner*>(context.machine.hooks.screen);
-  return owner == nullptr ? nullptr : owner->Source();
-}
-
-}  // namespace
-
-bool RedrawBreakpointMarks(SimContext& context) {
-  SourceWindow* window = SourceWindowOf(context);
-  if (window == nullptr || !window->Shown()) return false;
-  window->Redraw();
-  return true;
-}
-
-namespace {
-
-void SourceCommand(SimContext& context, const CommandArgs&) {
-  if (SourceWindow* window = SourceWindowOf(context)) {
-    window->ToggleSourceDisplay();
-  } else {
-    context.sourceDisplay = !context.sourceDisplay;
-  }
-}
-
-void InfoCommand(SimContext& context, const CommandArgs&) {
-  if (SourceWindow* window = SourceWindowOf(context)) window->Info();
-}
-
-constexpr CommandBinding kSourceBindings[] = {
-    {33, SourceCommand},
-    {47, InfoCommand},
-};
-
-}  // namespace
-
-std::span<const CommandBinding> SourceCommandBindings() { return kSourceBindings; }
 
 }  // namespace zev
