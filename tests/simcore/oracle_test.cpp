@@ -233,44 +233,114 @@ std::vector<unsigned> ExpressionValues(const fs::path& file) {
   return values;
 }
 
-TEST(IndependentSimulator, SameResultsAndFlagsAfterEveryStep) {
-  if (!ToolsPresent()) GTEST_SKIP() << "sdas6808, sdld6808, srec_cat or shc08 not installed";
-  const fs::path dir = fs::temp_directory_path() / ("simcore_oracle_" + std::to_string(getpid()));
+// Assembles `program` for both simulators, steps it `steps` times in each
+// and compares after every step, both ways through the step (the screen
+// updated, and a frozen free run).
+void CompareStepByStep(const char* name, const char* program, int steps) {
+  const fs::path dir = fs::temp_directory_path() / ("simcore_oracle_" + std::string(name) + "_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  std::ofstream(dir / "p.asm") << kProgram;
+  std::ofstream(dir / "p.asm") << program;
   ASSERT_EQ(RunIn(dir, "sdas6808 -o p.asm && sdld6808 -n -s p.s19 p.rel"), 0);
   ASSERT_EQ(RunIn(dir, "srec_cat p.s19 -motorola -generate 0xFFFE 0x10000 -constant-b-e 0x0200 2 -o p.ihx -intel"), 0);
   {
     std::ofstream commands(dir / "c.txt");
     commands << "file \"p.ihx\"\nreset\nstep 1\n";  // the first step only fetches the vector
-    for (int i = 0; i < kSteps; ++i) commands << "step 1\nexpression A\nexpression X\nexpression CC\nexpression PC\n";
+    // One number per step: A, X, the H I N Z C bits and the 10-bit PC,
+    // kept below bit 31 so that it prints without a sign.
+    for (int i = 0; i < steps; ++i) commands << "step 1\nexpression (A<<23)|(X<<15)|((CC&0x1F)<<10)|PC\n";
     commands << "quit\n";
   }
   RunIn(dir, "shc08 -b -C c.txt </dev/null");
   const std::vector<unsigned> values = ExpressionValues(dir / "out.txt");
-  ASSERT_EQ(values.size(), 4u * kSteps);
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(steps));
 
-  // Both ways through the step: the screen updated, and a frozen free run.
   for (bool frozen : {false, true}) {
     SCOPED_TRACE(frozen ? "display frozen" : "display updated");
     testing::Chip chip;
     LoadS19(chip.m, dir / "p.s19");
     chip.Boot({});
     chip.m.DisplayFrozen = frozen;
-    for (int i = 0; i < kSteps; ++i) {
+    for (int i = 0; i < steps; ++i) {
       const std::uint16_t pc = chip.m.PC;
       chip.Step();
       ASSERT_FALSE(chip.m.HaltRequested) << "step " << i << " at " << std::hex << pc << ": "
                                          << ::testing::PrintToString(chip.out.Messages());
       const Snapshot ours{chip.m.A, chip.m.X, CcrByte(chip.m) & 0x17u, chip.m.PC};
-      Snapshot theirs{values[4 * i], values[4 * i + 1], values[4 * i + 2] & 0x17u, values[4 * i + 3]};
+      const unsigned v = values[i];
+      Snapshot theirs{v >> 23, (v >> 15) & 0xFF, (v >> 10) & 0x17u, v & 0x3FF};
       if (chip.m.X == kCellXX) theirs.x = kCellXX;  // not loaded yet: the other starts at 0
       ASSERT_EQ(ours, theirs) << "step " << i << " from " << std::hex << pc;
     }
   }
   // The program has run to its closing loop.
-  EXPECT_EQ(values[4 * kSteps - 1], values[4 * kSteps - 5]);
+  EXPECT_EQ(values[steps - 1] & 0x3FF, values[steps - 2] & 0x3FF);
   fs::remove_all(dir);
+}
+
+TEST(IndependentSimulator, SameResultsAndFlagsAfterEveryStep) {
+  if (!ToolsPresent()) GTEST_SKIP() << "sdas6808, sdld6808, srec_cat or shc08 not installed";
+  CompareStepByStep("families", kProgram, kSteps);
+}
+
+// Every accumulator value through the arithmetic, shift and rotate
+// instructions, each with the carry both ways and operands at the nibble
+// and sign boundaries.
+constexpr const char* kSweep = R"(
+ .area CODE (ABS)
+ .org 0x200
+ clra
+ ldx #0xe0
+loop:
+ sta *0xe0
+ clc
+ adc #0x7f
+ lda *0xe0
+ sec
+ adc #0x80
+ lda *0xe0
+ sec
+ adc #0x0f
+ lda *0xe0
+ add ,x
+ lda *0xe0
+ sec
+ sbc #0x01
+ lda *0xe0
+ clc
+ sbc #0xff
+ lda *0xe0
+ sub #0x80
+ lda *0xe0
+ cmp #0x10
+ lda *0xe0
+ nega
+ lda *0xe0
+ sec
+ rora
+ lda *0xe0
+ clc
+ rola
+ lda *0xe0
+ asra
+ lda *0xe0
+ lsra
+ lda *0xe0
+ deca
+ lda *0xe0
+ cpx *0xe0
+ lda *0xe0
+ inca
+ bne loop
+done:
+ bra done
+)";
+
+// The loop above: 40 steps for each of the 256 values, then the end.
+constexpr int kSweepSteps = 2 + 40 * 256 + 2;
+
+TEST(IndependentSimulator, EveryAccumulatorValueThroughTheArithmetic) {
+  if (!ToolsPresent()) GTEST_SKIP() << "sdas6808, sdld6808, srec_cat or shc08 not installed";
+  CompareStepByStep("sweep", kSweep, kSweepSteps);
 }
 
 }  // namespace
