@@ -165,8 +165,10 @@ void PlainHalted(Machine& machine);
   std::uint32_t total = cycles;
   // With I set nothing can be pending; one test covers both rare cases.
   if (!machine.I | machine.CopResetPending) [[unlikely]] {
-    if (!EnterOrReset(machine)) return;
-    total += machine.decoded.extraCycles;
+    if (machine.CopResetPending || PendingRequest(machine) != Interrupt::None) {
+      if (!EnterOrReset(machine)) return;
+      total += machine.decoded.extraCycles;
+    }
   }
   machine.CycleCounter += total;
   if (machine.WaitClockArmed) machine.hooks.wait->WaitCountdown(total);

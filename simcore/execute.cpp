@@ -73,8 +73,10 @@ template <bool kPlain>
   std::uint32_t total = cycles;
   // With I set nothing can be pending; one test covers both rare cases.
   if (!machine.I | machine.CopResetPending) [[unlikely]] {
-    if (!core::EnterOrReset(machine)) return false;
-    total += machine.decoded.extraCycles;
+    if (machine.CopResetPending || core::PendingRequest(machine) != Interrupt::None) {
+      if (!core::EnterOrReset(machine)) return false;
+      total += machine.decoded.extraCycles;
+    }
   }
   machine.CycleCounter += total;
   if (!kPlain && !machine.DisplayFrozen) machine.hooks.screen->ShowCycles();
