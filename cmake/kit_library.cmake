@@ -34,6 +34,6 @@ function(kit_tests name)
   target_compile_definitions(${name} PRIVATE
     KIT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KIT_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "KIT_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -43,6 +43,7 @@ class DemoInTmux : public ::testing::Test {
     // The wrapper runs the demo under its own pid, then reports how it ended
     // and the terminal modes it left behind.
     std::ofstream(dir_ / "run.sh")
+        << "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n"  // box characters as Unicode, whatever the caller's locale
         << "printf '\\033[H\\033[2J'\n"  // a clean pane for each run
         << "ulimit -c 0\n"
         << "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh '" << (dir_ / "pid").string() << "' '"
@@ -62,7 +63,7 @@ class DemoInTmux : public ::testing::Test {
   }
 
   std::string Tmux(const std::string& args) {
-    return RunCommand("tmux -L " + socket_ + " " + args + " 2>&1");
+    return RunCommand("LC_ALL=C.UTF-8 tmux -L " + socket_ + " " + args + " 2>&1");
   }
   std::string Screen() { return Tmux("capture-pane -p -t demo"); }
   void Send(const std::string& keys) { Tmux("send-keys -t demo " + keys); }
