@@ -160,6 +160,8 @@ void DebuggerScreen::BlankForFreeRun() {
   const int blankFrom = source_ != nullptr && source_->CoversChip() ? 21 : kCodeCol;
   for (int row = kCodeFirstRow; row <= kCodeLastRow; ++row)
     screen_.WriteCharsAt(row, blankFrom, std::string(static_cast<std::size_t>(80 - blankFrom), ' '));
+  // Nothing else reaches the terminal until the run ends.
+  screen_.Flush();
 }
 
 }  // namespace zev

@@ -51,13 +51,11 @@ void PromptInput::EndLine(std::string& line, const std::string& typed) {
 }
 
 bool PromptInput::FunctionKey(Key key, std::string& typed) {
-  if (key == keys::F(9)) {
-    typed = WithoutTrailingBlanks(repeat_.text);
-    debug_.Write(typed);
-    return true;
-  }
-  if (key == keys::Alt('X')) {
-    typed = "exit";
+  if (key == keys::F(9) || key == keys::Alt('X')) {
+    // The replayed line replaces what was typed before the key, on the
+    // screen as in the line.
+    for (std::size_t i = 0; i < typed.size(); ++i) debug_.EraseLastChar();
+    typed = key == keys::F(9) ? WithoutTrailingBlanks(repeat_.text) : std::string("exit");
     debug_.Write(typed);
     return true;
   }

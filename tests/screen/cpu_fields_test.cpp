@@ -78,3 +78,48 @@ TEST_F(CpuFields, FieldsKeepTheirLayoutColours) {
 
 }  // namespace
 }  // namespace zev::testing
+
+namespace zev::testing {
+namespace {
+
+// Stops a run at its first key check and keeps what the terminal showed then.
+class SnapshotKeyPoll final : public KeyPoll {
+ public:
+  explicit SnapshotKeyPoll(const plat::MemoryDisplay& display) : display_(display) {}
+  bool TakeWaitingKey() override {
+    shown = display_.Shown();
+    return true;
+  }
+  plat::CellGrid shown{};
+
+ private:
+  const plat::MemoryDisplay& display_;
+};
+
+TEST_F(CpuFields, FreeRunShowsDashesOnTheTerminalWhileItRuns) {
+  Start();
+  // BRA * at $200.
+  Type({"MM 200 20 FE", "PC 200", "A 1", "DDRA 0F"});
+  SnapshotKeyPoll poll(display);
+  session.GetMachine().hooks.keys = &poll;
+  Type({"GO"});
+  struct {
+    int row;
+    int col;
+    const char* shown;
+  } cases[] = {
+      {2, 7, "--"},   {5, 5, "----"}, {8, 5, "----"},  {2, 17, "--"},
+      {4, 17, "--"},  {8, 17, "--"},  {12, 15, "-----"}, {6, 21, "  "},
+      {14, 10, "-- --"}, {3, kCodeCol, "    "},
+  };
+  for (const auto& c : cases) {
+    const auto width = static_cast<int>(std::string(c.shown).size());
+    EXPECT_EQ(TextOf(poll.shown, c.row, c.col, width), c.shown) << c.row << "," << c.col;
+  }
+  // The run ended: the fields are back.
+  EXPECT_EQ(Text(2, 7, 2), "01");
+  EXPECT_EQ(Text(4, 17, 2), "0F");
+}
+
+}  // namespace
+}  // namespace zev::testing
