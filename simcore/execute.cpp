@@ -197,8 +197,10 @@ void RecordTrace(Machine& machine, std::uint16_t pc) {
 namespace {
 
 // A free run's usual case: no pod, no trace, the display frozen, listing
-// off and no register breakpoint armed. The step is compiled once for it
-// without those tests, and once in full.
+// off and no register breakpoint armed. Its steps go through each opcode's
+// own routine (PlainSteps), or through the step compiled without those
+// tests when the instruction cannot start normally; all others through the
+// full step.
 bool PlainRun(const Machine& machine) {
   return !(machine.PodAttached | machine.Trace.on | !machine.DisplayFrozen | machine.ListingOn |
            machine.BreakA.armed | machine.BreakX.armed | machine.BreakSp.armed);
