@@ -74,12 +74,12 @@ bool PromptInput::FunctionKey(Key key, std::string& typed) {
   } else if (key == keys::F(5) || key == keys::F(6)) {
     OpenFileOrLogWindow(*screen_, keyboard_, key);
   } else if (SourceWindow* source = screen_->Source();
-             source != nullptr && (source->HandleAltKey(key) || source->HandleKey(key))) {
-    // A message of the source window ends the prompt line: prompt again.
-    if (debug_.AtLineStart()) debug_.Write(">" + typed);
-  } else {
+             source == nullptr || (!source->HandleAltKey(key) && !source->HandleKey(key))) {
     return false;
   }
+  // A message of the window ends the prompt line: prompt again, with the
+  // characters typed so far.
+  if (debug_.AtLineStart()) debug_.Write(">" + typed);
   plat::Screen& s = screen_->Screen();
   if (cursor.visible) s.ShowCursor();
   debug_.PlaceCursor();

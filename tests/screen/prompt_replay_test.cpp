@@ -1,5 +1,6 @@
-// F9 and Alt-X end the prompt line with a line of their own: what was typed
-// before them goes from the screen as it goes from the line.
+// What the prompt line shows after keys that replace it (F9, Alt-X: what
+// was typed before them goes from the screen as from the line) or break
+// into it with a message (the prompt and the typed part come back).
 #include <algorithm>
 
 #include "screen_fixture.h"
@@ -41,6 +42,18 @@ TEST_F(PromptReplay, TypedLineWrappedOntoTheNextRowIsWipedWhole) {
   Keys({F(9)});
   EXPECT_FALSE(DebugShows("q"));
   EXPECT_TRUE(DebugShows(">A 5"));
+}
+
+TEST_F(PromptReplay, MessageOfTheLogWindowIsFollowedByThePromptLine) {
+  Start();
+  keyboard.FeedText("A 1");
+  keyboard.Feed(F(6));
+  keyboard.FeedText((folder.path() / "no_such_folder" / "x.log").string());
+  Keys({kEnter});
+  EXPECT_TRUE(DebugShows("Cannot open log file"));
+  EXPECT_EQ(LastDebugRow(), ">A 1");
+  Keys({Key::Char('2'), kEnter});
+  EXPECT_EQ(Text(2, 7, 2), "12");
 }
 
 }  // namespace
