@@ -172,8 +172,9 @@ void FileView::Draw(plat::Screen& screen, std::uint8_t highlight) const {
 void FileView::Run(plat::Screen& screen, plat::Keyboard& keyboard, std::uint8_t highlight) {
   const plat::CursorState cursor = screen.Cursor();
   tui::PopupStyle style;
+  // Only the border takes $04; the header is in the window's own $0F.
   style.frameAttr = kFrameAttr;
-  style.headerAttr = kFrameAttr;
+  style.headerAttr = kViewAttr;
   style.fillAttr = kViewAttr;
   tui::PopupWindow window(screen, kViewRect, "view - F5", style);
   if (!loaded_) loaded_ = AskAndLoad(screen, keyboard, highlight) == Ask::kLoaded;

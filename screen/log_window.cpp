@@ -14,8 +14,8 @@ namespace keys = plat::keys;
 
 constexpr plat::Rect kLogRect{1, 19, 80, 25};
 constexpr plat::Rect kLogInner{2, 20, 79, 24};
-constexpr std::uint8_t kFrameAttr = 0x0F;
-constexpr std::uint8_t kTextAttr = 0x07;
+constexpr std::uint8_t kWindowAttr = 0x0F;  // window, frame and header
+constexpr std::uint8_t kTextAttr = 0x07;    // the prompts and what is typed
 constexpr std::string_view kExistsQuestion =
     "File exists :  A - to append, R - to rewrite, N - new file ";
 
@@ -63,7 +63,7 @@ std::string LogHeaderLine(const plat::DateTime& when) {
 
 LogWindow::Opened LogWindow::AskAndOpen(plat::Screen& screen, plat::Keyboard& keyboard,
                                         std::uint8_t highlight, std::string& error) {
-  screen.WriteAt(kLogRect.bottom - 1, kLogInner.left + 1, Centred("Filename or <ESC>", 77), highlight);
+  screen.WriteAt(kLogInner.bottom, kLogInner.left, Centred("Filename or <ESC>", 77), highlight);
   int maxLength = 62;
   for (;;) {
     bool escaped = false;
@@ -78,7 +78,7 @@ LogWindow::Opened LogWindow::AskAndOpen(plat::Screen& screen, plat::Keyboard& ke
       if (choice == 'N') {
         // Another name; it is asked about in turn when it exists too, so a
         // "new" file never overwrites one unasked.
-        screen.FillRect(kLogInner, ' ', kTextAttr);
+        screen.FillRect(kLogInner, ' ', kWindowAttr);
         maxLength = 78;
         continue;
       }
@@ -118,7 +118,7 @@ void LogWindow::TypeLines(plat::Screen& screen, plat::Keyboard& keyboard, std::u
     up.rect.top -= 1;
     up.rect.bottom -= 1;
     screen.Restore(up);
-    screen.WriteAt(kLogInner.bottom, kLogInner.left, std::string(78, ' '), kTextAttr);
+    screen.WriteAt(kLogInner.bottom, kLogInner.left, std::string(78, ' '), kWindowAttr);
   }
   screen.SetWindow(previous);
 }
@@ -126,10 +126,12 @@ void LogWindow::TypeLines(plat::Screen& screen, plat::Keyboard& keyboard, std::u
 std::string LogWindow::Run(plat::Screen& screen, plat::Keyboard& keyboard, std::uint8_t highlight) {
   const plat::CursorState cursor = screen.Cursor();
   tui::PopupStyle style;
-  style.frameAttr = kFrameAttr;
-  style.headerAttr = kFrameAttr;
-  style.fillAttr = kTextAttr;
+  style.frameAttr = kWindowAttr;
+  style.headerAttr = kWindowAttr;
+  style.fillAttr = kWindowAttr;
   tui::PopupWindow window(screen, kLogRect, "log file", style);
+  // Shown again as it was left: the lines typed last time stay in view.
+  if (IsOpen() && !shown_.cells.empty()) screen.Restore(shown_);
   std::string error;
   if (!IsOpen()) {
     if (AskAndOpen(screen, keyboard, highlight, error) != Opened::kOpen) {
@@ -141,6 +143,7 @@ std::string LogWindow::Run(plat::Screen& screen, plat::Keyboard& keyboard, std::
     file_ << LogHeaderLine(clock_.LocalDateTime()) << '\n' << std::flush;
   }
   TypeLines(screen, keyboard, highlight);
+  shown_ = screen.Save(kLogRect);
   window.Close();
   screen.SetCursor(cursor.row, cursor.col);
   if (cursor.visible) screen.ShowCursor();

@@ -43,6 +43,7 @@ class LogWindow {
   std::filesystem::path folder_;
   std::filesystem::path name_;
   std::ofstream file_;
+  plat::SavedRect shown_;  // the window as it was left, for the next F6
 };
 
 }  // namespace zev

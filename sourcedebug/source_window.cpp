@@ -348,8 +348,11 @@ void SourceWindow::Search() {
 
 void SourceWindow::Find() {
   std::string typed;
-  if (!host_.AskLine("String to find : ", typed) || typed.empty()) return;
+  // The answer replaces the find text even when empty, so that Find Next
+  // after an empty answer finds nothing either.
+  if (!host_.AskLine("String to find : ", typed)) typed.clear();
   findText_ = typed.substr(0, 255);
+  if (findText_.empty()) return;
   returnLine_ = buffer_.TopLine();
   GoToLine(1);
   Search();

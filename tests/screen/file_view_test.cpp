@@ -94,6 +94,12 @@ TEST_F(FileViewTest, ShortFileDoesNotMoveAndShowsEmptyRows) {
   for (int row = 4; row <= 10; ++row) EXPECT_EQ(Row(row), "") << row;
   EXPECT_EQ(Row(11), std::string(21, ' ') + "<ESC>,\x18\x19\x1A\x1B,home,end,pgdn,pgup,N(ew)");
   EXPECT_EQ(keyboard.views.back()[23 * 80 + 30].attr, kHighlight);
+  // The border in $04, its header in the window's $0F.
+  const std::string top = TextOf(keyboard.views.back(), 13, 1, 80);
+  const std::size_t header = top.find("view - F5");
+  ASSERT_NE(header, std::string::npos) << top;
+  EXPECT_EQ(keyboard.views.back()[12 * 80].attr, 0x04);
+  EXPECT_EQ(keyboard.views.back()[12 * 80 + header].attr, 0x0F);
 }
 
 TEST_F(FileViewTest, ColumnStopsAt150AndHomeEndResetIt) {

@@ -18,6 +18,7 @@ using plat::Key;
 
 constexpr plat::DateTime kWhen{2026, 12, 22, 9, 5, 2, 2};
 const std::string kHeader = " file accessed on 12-22-2026   9:5:2\n";
+constexpr std::uint8_t kTextAttr = 0x07;
 
 TEST(LogHeader, NumbersWithoutLeadingZeros) {
   struct Case {
@@ -71,13 +72,31 @@ TEST_F(LogWindowTest, FirstUseWritesTheDateLineThenTheTypedLines) {
   EXPECT_EQ(TextOf(last, 24, 2, 2), "> ");
 }
 
+TEST_F(LogWindowTest, FirstQuestionInTheWindowsOwnColours) {
+  Run({"<Esc>"});
+  const plat::CellGrid& asked = keyboard.views.front();
+  // "Filename or <ESC>" centred in 77 characters from the window's first column.
+  EXPECT_EQ(TextOf(asked, 24, 2, 77), std::string(30, ' ') + "Filename or <ESC>" + std::string(30, ' '));
+  EXPECT_EQ(asked[23 * 80 + 31].attr, 0x70);
+  EXPECT_EQ(TextOf(asked, 20, 2, 15), "File to open > ");
+  EXPECT_EQ(asked[19 * 80 + 1].attr, kTextAttr);
+  // Frame and the cleared inside in $0F.
+  EXPECT_EQ(asked[18 * 80].attr, 0x0F);
+  EXPECT_EQ(asked[21 * 80 + 40].attr, 0x0F);
+}
+
 TEST_F(LogWindowTest, SecondUseAddsToTheSameFileWithoutAHeader) {
   const plat::CellGrid before = screen.Cells();
-  Run({"debug.log", "one"});
+  Run({"debug.log", "one", "two"});
   EXPECT_EQ(screen.Cells(), before);  // the DEBUG window comes back
-  Run({"two"});
+  // Shown again as it was left, the lines typed before still in view.
+  const std::size_t firstView = keyboard.views.size();
+  Run({"three"});
+  EXPECT_EQ(TextOf(keyboard.views[firstView], 22, 2, 4), ">one");
+  EXPECT_EQ(TextOf(keyboard.views[firstView], 23, 2, 4), ">two");
+  EXPECT_EQ(screen.Cells(), before);
   log.Close();
-  EXPECT_EQ(folder.ReadFile("debug.log"), kHeader + "one\ntwo\n");
+  EXPECT_EQ(folder.ReadFile("debug.log"), kHeader + "one\ntwo\nthree\n");
 }
 
 TEST_F(LogWindowTest, ExistingFileIsAppendedRewrittenOrLeftForANewName) {

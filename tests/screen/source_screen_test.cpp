@@ -299,6 +299,13 @@ TEST_F(SourceScreen, EmptyFindAndFindNextWithoutFindDoNothing) {
   Keys({});
   EXPECT_FALSE(DebugShows("Searching"));
   EXPECT_EQ(Source().TopLine(), 1);
+  // An empty answer also drops the text found before: Find Next stays put.
+  keyboard.Feed(keys::Alt('F'));
+  keyboard.FeedText("needle");
+  keyboard.Feed({keys::kEnter, keys::Alt('F'), keys::kEnter, keys::Alt('L')});
+  Keys({});
+  EXPECT_EQ(Source().FindText(), "");
+  EXPECT_EQ(Source().TopLine(), 20);
 }
 
 TEST_F(SourceScreen, HugeSourceScrollsToItsEndAndBack) {
