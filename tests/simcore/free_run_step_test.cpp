@@ -15,6 +15,18 @@ namespace {
 
 using testing::Chip;
 
+// A script wait that ends the run once its cycles have run down.
+class WaitFor : public WaitClock {
+ public:
+  Machine* machine = nullptr;
+  int left = 0;
+  void WaitCountdown(std::uint32_t cycles) override {
+    if (left <= 0) return;
+    left -= static_cast<int>(cycles);
+    if (left <= 0) machine->HaltRequested = true;
+  }
+};
+
 // A key that is waiting at the given poll.
 class KeyAt : public KeyPoll {
  public:
@@ -29,6 +41,7 @@ struct FreeRunCase {
   void (*prepare)(Chip&);    // after the reset
   int runs = 1;              // runs until a halt, one after the other
   int keyAtPoll = 0;         // 0: no key
+  int waitCycles = 0;        // a script wait of this many cycles; 0: none
 };
 
 void PrintTo(const FreeRunCase& c, std::ostream* os) { *os << c.name; }
@@ -102,6 +115,10 @@ const FreeRunCase kCases[] = {
        c.m.PollCountdown = 7;
      },
      1, 5},
+    {"script wait running out in a loop",
+     {0x4F, 0x4C, 0x20, 0xFD},  // CLRA; INCA; BRA back
+     [](Chip&) {},
+     1, 0, 100},
 };
 
 struct Outcome {
@@ -124,6 +141,10 @@ Outcome RunCase(const FreeRunCase& c, bool frozen) {
   KeyAt keys;
   keys.pressAt = c.keyAtPoll;
   chip.m.hooks.keys = &keys;
+  WaitFor wait;
+  wait.machine = &chip.m;
+  wait.left = c.waitCycles;
+  chip.m.hooks.wait = &wait;
   chip.m.DisplayFrozen = frozen;
   chip.out.lines.clear();
   int steps = 0;
