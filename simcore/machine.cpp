@@ -78,6 +78,10 @@ void ResetChip(Machine& machine) {
   machine.I = 1;
   machine.HaltRequested = false;
   machine.IrqPin = 1;
+  // Reset ends any programming in progress before PEBSR is selected again:
+  // through the write rules a program bit still set would program bit 0.
+  CellValue& pecsr = machine.memory.cells[kPecsr];
+  if (IsDefined(pecsr)) pecsr &= static_cast<CellValue>(~0x20);
   for (const ResetValue& reset : kResetValues) PokeCell(machine, reset.address, reset.value);
   machine.hooks.pod->ResetAndDetect();
   machine.hooks.screen->RefreshAll();

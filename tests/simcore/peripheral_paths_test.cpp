@@ -374,4 +374,23 @@ TEST(Ports, UndefinedLevelsReadUndefined) {
 }
 
 }  // namespace
+
+// A reset selects personality bit 0 again; a program bit left set by the
+// program must not turn that selection into programming bit 0, or every
+// COP or illegal-address reset would burn a bit into eprom.per.
+TEST(Personality, ResetWithTheProgramBitSetProgramsNothing) {
+  Chip chip;
+  chip.Boot({});
+  PokeCell(chip.m, kPebsr, 0x09);
+  StoreCell(chip.m, kPecsr, 0x20);  // programs bit 9 and leaves the program bit set
+  ResetChip(chip.m);
+  std::vector<int> programmed;
+  for (int bit = 0; bit < 64; ++bit) {
+    if (chip.m.PersonalityImage[bit] == 0x80) programmed.push_back(bit);
+  }
+  EXPECT_EQ(programmed, std::vector<int>{9});
+  EXPECT_EQ(PeekCell(chip.m, kPebsr), 0);
+  EXPECT_EQ(PeekCell(chip.m, kPecsr), 0x01);
+}
+
 }  // namespace zev
