@@ -120,6 +120,63 @@ TEST_F(SourceScreen, AltBreakpointShowsInTheMarginAndInTheBreakpointList) {
   EXPECT_EQ(LastDebugRow(), ">");
 }
 
+TEST_F(SourceScreen, EveryMarkerOfPcCursorAndBreakpointInItsAttribute) {
+  StartOn();
+  auto& colours = session.Context().colours;
+  colours[static_cast<std::size_t>(ColourSlot::kCode)] = 0x1B;
+  colours[static_cast<std::size_t>(ColourSlot::kHighlight)] = 0x70;
+  colours[static_cast<std::size_t>(ColourSlot::kBreakpoint)] = 0x4E;
+  // The PC stays on line 2 ($200); breakpoints on lines 3 and 4.
+  Type({"BR 202", "BR 205"});
+  struct Mark {
+    int line;
+    const char* marker;
+    std::uint8_t attr;
+  };
+  struct Step {
+    std::vector<plat::Key> keys;
+    const char* command;  // typed after the keys, or nullptr
+    std::vector<Mark> marks;
+  };
+  const std::vector<Step> steps{
+      {{}, nullptr, {{2, "-->", 0x70}, {3, "<B>", 0x4E}, {4, "<B>", 0x4E}, {5, "   ", 0x1B}}},
+      {{keys::kDown}, nullptr, {{2, "-->", 0x1B}, {3, "<B>", 0x70}}},
+      {{keys::kDown, keys::kDown}, nullptr, {{5, "   ", 0x70}, {4, "<B>", 0x4E}}},
+      // A breakpoint on the PC line with the cursor elsewhere.
+      {{}, "BR 200", {{2, "-B>", 0x70}, {5, "   ", 0x70}}},
+      {{keys::kUp, keys::kUp, keys::kUp}, nullptr, {{2, "-B>", 0x70}, {3, "<B>", 0x4E}}},
+  };
+  for (const Step& step : steps) {
+    for (plat::Key key : step.keys) Keys({key});
+    if (step.command != nullptr) Type({step.command});
+    for (const Mark& mark : step.marks) {
+      SCOPED_TRACE("line " + std::to_string(mark.line) + " cursor " + std::to_string(Source().TargetLine()));
+      const int row = 1 + RowOfLine(mark.line);
+      EXPECT_EQ(Text(row, 35, 3), mark.marker);
+      // The whole row, marker and text, in the one attribute.
+      EXPECT_EQ(AttrAt(row, 35), mark.attr);
+      EXPECT_EQ(AttrAt(row, 79), mark.attr);
+    }
+  }
+}
+
+TEST_F(SourceScreen, TextIsCutToTheWidthOfEachForm) {
+  std::string digits;
+  for (int i = 0; i < 100; ++i) digits += static_cast<char>('0' + i % 10);
+  std::string source = kMainSource;
+  source.replace(source.find("* the subroutine"), 16, "*" + digits);
+  StartOn(source);
+  const int row = 1 + RowOfLine(6);
+  // Small form: columns 35-79, the marker and 42 characters; the frame at 80.
+  EXPECT_EQ(Text(row, 35, 45), "   *" + digits.substr(0, 41));
+  EXPECT_EQ(Text(row, 80, 1), "\xB3");
+  Keys({keys::Alt('Z')});
+  const int largeRow = 1 + RowOfLine(6);
+  EXPECT_EQ(Text(largeRow, 20, 1), "\xB3");
+  EXPECT_EQ(Text(largeRow, 21, 59), "   *" + digits.substr(0, 55));
+  EXPECT_EQ(Text(largeRow, 80, 1), "\xB3");
+}
+
 TEST_F(SourceScreen, GotilAndPcFromTheCursorLine) {
   StartOn();
   Keys({keys::kDown, keys::kDown, keys::Alt('G')});
