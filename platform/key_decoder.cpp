@@ -15,6 +15,13 @@ constexpr uint8_t kEscByte = 0x1B;
 constexpr int kShift = 1;
 constexpr int kAlt = 2;
 constexpr int kCtrl = 4;
+constexpr int kMeta = 8;  // what some terminals report for Alt
+
+int ModsOf(int parameter) {
+  int mods = parameter > 1 ? parameter - 1 : 0;
+  if (mods & kMeta) mods |= kAlt;
+  return mods;
+}
 
 // A key that has plain, Ctrl and Alt forms on the PC keyboard (Shift adds
 // nothing there). Scan 0: no such form.
@@ -123,6 +130,8 @@ CsiParams ParseCsi(std::string_view bytes, std::size_t start) {
     } else if (c == ';') {
       ++csi.count;
       digits = false;
+    } else if (c == '$' && digits) {
+      break;  // rxvt's Shift forms end in '$'
     } else if (c >= 0x20 && c <= 0x3F) {
       csi.marked = true;
     } else {
@@ -146,13 +155,45 @@ DecodeResult TildeKey(const CsiParams& csi, int mods, const KeyDecoderOptions& o
     if (entry.number != csi.values[0]) continue;
     Base base = entry.base;
     int implied = entry.mods;
-    if (options.linuxConsole && (base == kF11 || base == kF12)) {
+    if ((options.linuxConsole || options.rxvt) && (base == kF11 || base == kF12)) {
       base = base == kF11 ? kF1 : kF2;  // Shift-F1/F2 on the console
       implied = kShift;
     }
     return KeyOf(FormOf(base, mods | implied), csi.length);
   }
   return Ignored(csi.length);
+}
+
+// A character key with modifiers, as xterm's modifyOtherKeys (ESC [ 27;m;c ~)
+// and the CSI u form (ESC [ c;m u) report it.
+DecodeResult ModifiedChar(int code, int mods, std::size_t length) {
+  bool ctrl = (mods & kCtrl) != 0;
+  bool alt = (mods & kAlt) != 0;
+  switch (code) {
+    case 9:
+      return KeyOf(alt ? Key::Scan(165) : ctrl ? Key::Scan(148) : (mods & kShift) ? keys::kShiftTab
+                                                                                : keys::kTab,
+                   length);
+    case 13: return KeyOf(alt ? Key::Scan(28) : ctrl ? keys::kCtrlEnter : keys::kEnter, length);
+    case 27: return KeyOf(alt ? Key::Scan(1) : keys::kEsc, length);
+    case 8:
+    case 127: return KeyOf(alt ? Key::Scan(14) : ctrl ? Key::Char(127) : keys::kBackspace, length);
+    default: break;
+  }
+  if (code <= 0 || code > 0x10FFFF) return Ignored(length);
+  if (code < 128 && alt) {
+    Key altKey = keys::Alt(static_cast<char>(code));
+    return altKey == Key{} ? Ignored(length) : KeyOf(altKey, length);
+  }
+  if (code < 128 && ctrl) {
+    char c = static_cast<char>(code);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return KeyOf(keys::Ctrl(c), length);
+    if (c == '@' || c == '2' || c == ' ') return KeyOf(Key::Scan(3), length);
+    return KeyOf(Key::Char(static_cast<uint8_t>(code)), length);
+  }
+  if (code >= 'a' && code <= 'z' && (mods & kShift)) code -= 'a' - 'A';
+  std::optional<uint8_t> pc = UnicodeToCp437(static_cast<char32_t>(code));
+  return pc ? KeyOf(Key::Char(*pc), length) : Ignored(length);
 }
 
 // A CSI sequence: ESC [ params final. start is the index after "ESC [".
@@ -168,8 +209,12 @@ DecodeResult DecodeCsi(std::string_view bytes, std::size_t start,
   CsiParams csi = ParseCsi(bytes, start);
   if (!csi.complete) return Incomplete();
   if (csi.marked) return Ignored(csi.length);
-  int mods = csi.count >= 2 && csi.values[1] > 0 ? csi.values[1] - 1 : 0;
+  int mods = csi.count >= 2 ? ModsOf(csi.values[1]) : 0;
   char final = csi.final;
+  if (final == 'u' && csi.count >= 1) return ModifiedChar(csi.values[0], mods, csi.length);
+  if (final == '~' && csi.count == 3 && csi.values[0] == 27) {
+    return ModifiedChar(csi.values[2], mods, csi.length);
+  }
   if (final >= 'a' && final <= 'd' && csi.count == 0) {
     // rxvt's Shift-arrows: the PC has no Shift form of them.
     static constexpr Base kArrows[] = {kUp, kDown, kRight, kLeft};
@@ -196,7 +241,7 @@ DecodeResult DecodeSs3(std::string_view bytes, std::size_t start) {
   if (i >= bytes.size()) return Incomplete();
   char final = bytes[i];
   std::size_t length = i + 1;
-  int mods = mod > 0 ? mod - 1 : 0;
+  int mods = ModsOf(mod);
   if (std::optional<Base> base = LetterBase(final)) return KeyOf(FormOf(*base, mods), length);
   if (final >= 'a' && final <= 'd') {
     // rxvt's Ctrl-arrows.
@@ -275,6 +320,15 @@ DecodeResult DecodeAfterEsc(std::string_view bytes, const KeyDecoderOptions& opt
 }
 
 }  // namespace
+
+Key WithConsoleShiftState(Key key, int shiftState) {
+  int mods = ((shiftState & 0x04) ? kCtrl : 0) | ((shiftState & 0x08) ? kAlt : 0);
+  if (!key.Extended() || mods == 0) return key;
+  for (int base = 0; base < kBaseCount; ++base) {
+    if (kForms[base].plain == key.scan) return FormOf(static_cast<Base>(base), mods);
+  }
+  return key;
+}
 
 DecodeResult DecodeKey(std::string_view bytes, const KeyDecoderOptions& options) {
   return DecodePlain(bytes, options);

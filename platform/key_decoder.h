@@ -16,6 +16,9 @@ struct KeyDecoderOptions {
   // The Linux console: ESC [ 23~ and 24~ are Shift-F1/F2 there, F11/F12
   // elsewhere.
   bool linuxConsole = false;
+  // rxvt: as on the console, ESC [ 23~ and 24~ are Shift-F1/F2 (rxvt sends
+  // the same bytes for F11/F12, which no key table of ours uses).
+  bool rxvt = false;
 };
 
 enum class DecodeStatus {
@@ -40,5 +43,11 @@ DecodeResult DecodeKey(std::string_view bytes, const KeyDecoderOptions& options)
 // that an unfinished sequence is settled now (a lone ESC is the Esc key,
 // an unfinished ESC sequence is dropped).
 DecodeResult DecodeStalled(std::string_view bytes, const KeyDecoderOptions& options);
+
+// The Linux console sends the same bytes for a cursor or function key with
+// or without Ctrl and Alt; its shift state (TIOCLINUX: bit 2 Ctrl, bit 3
+// Alt) read as the key arrives gives the PC key back. Keys that are not the
+// plain form of such a key are returned unchanged.
+Key WithConsoleShiftState(Key key, int shiftState);
 
 }  // namespace plat

@@ -111,9 +111,11 @@ TerminalOpenResult TerminalSession::Open(const TerminalOptions& options) {
   impl.display = std::make_unique<CursesDisplay>(impl.utf8, options.monochrome);
   const char* term = std::getenv("TERM");
   bool console = term != nullptr && std::strncmp(term, "linux", 5) == 0;
-  KeyDecoderOptions decoding{impl.utf8, console};
+  bool rxvt = term != nullptr && std::strncmp(term, "rxvt", 4) == 0;
+  KeyDecoderOptions decoding{impl.utf8, console, rxvt};
+  CursesDisplay* display = impl.display.get();
   impl.keyboard = std::make_unique<TerminalKeyboard>(
-      STDIN_FILENO, decoding, impl.clock, *impl.display,
+      STDIN_FILENO, decoding, impl.clock, [display] { display->Resize(); },
       console && ConsoleReportsShiftState(STDIN_FILENO));
   gOpenSession = this;
   if (!gAtExitRegistered) {

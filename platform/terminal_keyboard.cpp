@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
-#include "platform/terminal_display.h"
 #include "platform/terminal_restore.h"
 
 #if defined(__linux__)
@@ -17,15 +17,25 @@
 namespace plat {
 
 TerminalKeyboard::TerminalKeyboard(int fd, const KeyDecoderOptions& options, Clock& clock,
-                                   CursesDisplay& display, bool consoleShiftState)
+                                   std::function<void()> onResize, bool consoleShiftState)
     : fd_(fd),
       options_(options),
       clock_(clock),
-      display_(display),
+      onResize_(std::move(onResize)),
       consoleShiftState_(consoleShiftState) {}
 
 void TerminalKeyboard::HandleResize() {
-  if (TakeResizeFlag()) display_.Resize();
+  if (TakeResizeFlag() && onResize_) onResize_();
+}
+
+int TerminalKeyboard::ConsoleShiftState() const {
+#if defined(__linux__)
+  if (consoleShiftState_) {
+    char request = TIOCL_GETSHIFTSTATE;
+    if (ioctl(fd_, TIOCLINUX, &request) == 0) return static_cast<unsigned char>(request);
+  }
+#endif
+  return 0;
 }
 
 void TerminalKeyboard::Fill(int timeoutMs) {
@@ -53,7 +63,9 @@ void TerminalKeyboard::Decode(bool stalled) {
     DecodeResult result = stalled ? DecodeStalled(bytes_, options_) : DecodeKey(bytes_, options_);
     if (result.status == DecodeStatus::kIncomplete) return;
     if (result.status == DecodeStatus::kKey) {
-      keys_.push_back(result.key);
+      Key key = result.key;
+      if (consoleShiftState_ && key.Extended()) key = WithConsoleShiftState(key, ConsoleShiftState());
+      keys_.push_back(key);
     }
     bytes_.erase(0, result.length);
     bytesSinceMs_ = clock_.NowMs();
@@ -69,6 +81,12 @@ bool TerminalKeyboard::KeyPressed() {
   Decode(false);
   if (keys_.empty() && !bytes_.empty() && clock_.NowMs() - bytesSinceMs_ >= kEscWaitMs) {
     Decode(true);
+  }
+  // A lone Esc is a key press already: a run stops on it now, and ReadKey
+  // waits out the rest of the Esc time to tell it from a sequence.
+  if (keys_.empty() && !bytes_.empty() &&
+      DecodeStalled(bytes_, options_).status == DecodeStatus::kKey) {
+    return true;
   }
   return !keys_.empty() || hungUp_;
 }
@@ -114,13 +132,8 @@ Key TerminalKeyboard::ReadKey() {
 }
 
 bool TerminalKeyboard::AltHeld() {
-#if defined(__linux__)
-  if (consoleShiftState_) {
-    // The Linux console reports the shift state: bit 3 is Alt.
-    char request = TIOCL_GETSHIFTSTATE;
-    if (ioctl(fd_, TIOCLINUX, &request) == 0) return (request & 0x08) != 0;
-  }
-#endif
+  // The Linux console reports the shift state: bit 3 is Alt.
+  if (consoleShiftState_) return (ConsoleShiftState() & 0x08) != 0;
   return altLine_.Held(clock_.NowMs());
 }
 

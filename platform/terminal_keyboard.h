@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/clock.h"
@@ -9,8 +10,6 @@
 #include "platform/keyboard.h"
 
 namespace plat {
-
-class CursesDisplay;
 
 class TerminalKeyboard final : public Keyboard {
  public:
@@ -22,8 +21,10 @@ class TerminalKeyboard final : public Keyboard {
   static constexpr int64_t kQuietMs = 5;
   static constexpr int kIdleWakeMs = 250;
 
+  // onResize runs, from a keyboard call, after the terminal changed size.
+  // consoleShiftState: fd is a Linux console that reports its shift state.
   TerminalKeyboard(int fd, const KeyDecoderOptions& options, Clock& clock,
-                   CursesDisplay& display, bool consoleShiftState);
+                   std::function<void()> onResize, bool consoleShiftState);
 
   bool KeyPressed() override;
   Key ReadKey() override;
@@ -37,11 +38,12 @@ class TerminalKeyboard final : public Keyboard {
   void Fill(int timeoutMs);
   void Decode(bool stalled);
   void HandleResize();
+  int ConsoleShiftState() const;
 
   int fd_;
   KeyDecoderOptions options_;
   Clock& clock_;
-  CursesDisplay& display_;
+  std::function<void()> onResize_;
   bool consoleShiftState_;
   std::string bytes_;
   std::deque<Key> keys_;

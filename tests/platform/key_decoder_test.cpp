@@ -14,6 +14,7 @@ struct DecodeCase {
   Key key;
   std::size_t length;
   bool linuxConsole = false;
+  bool rxvt = false;
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
@@ -22,7 +23,7 @@ class DecodeKeyTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeKeyTest, GivesThePcKey) {
   const DecodeCase& c = GetParam();
-  DecodeResult result = DecodeKey(c.bytes, KeyDecoderOptions{true, c.linuxConsole});
+  DecodeResult result = DecodeKey(c.bytes, KeyDecoderOptions{true, c.linuxConsole, c.rxvt});
   ASSERT_EQ(result.status, DecodeStatus::kKey) << c.name;
   EXPECT_EQ(result.key, c.key) << c.name << ": got " << KeyName(result.key);
   EXPECT_EQ(result.length, c.length) << c.name;
@@ -94,7 +95,29 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"alt-b", E + "b", Key::Scan(48), 2},
         DecodeCase{"alt-1", E + "1", Key::Scan(120), 2},
         DecodeCase{"esc then enter", E + "\r", keys::kEsc, 1},
-        DecodeCase{"esc twice", E + E + "x", keys::kEsc, 1}),
+        DecodeCase{"esc twice", E + E + "x", keys::kEsc, 1},
+        // rxvt: Shift forms end in '$', and Shift-F1/F2 share F11/F12's bytes.
+        DecodeCase{"shift-ins rxvt", E + "[2$", keys::kIns, 4},
+        DecodeCase{"shift-del rxvt", E + "[3$", keys::kDel, 4},
+        DecodeCase{"shift-F11 rxvt", E + "[23$", keys::ShiftF(1), 5, false, true},
+        DecodeCase{"Shift-F1 rxvt", E + "[23~", keys::ShiftF(1), 5, false, true},
+        DecodeCase{"Shift-F2 rxvt", E + "[24~", keys::ShiftF(2), 5, false, true},
+        DecodeCase{"Ctrl-F3 rxvt", E + "[13^", keys::CtrlF(3), 5, false, true},
+        DecodeCase{"ctrl-end rxvt", E + "[8^", keys::kCtrlEnd, 4, false, true},
+        // Alt reported as Meta (modifier bit 8).
+        DecodeCase{"meta-F5", E + "[15;9~", keys::AltF(5), 7},
+        DecodeCase{"meta-up", E + "[1;9A", keys::kAltUp, 6},
+        // Characters with modifiers, as modifyOtherKeys and CSI u report them.
+        DecodeCase{"ctrl-k other keys", E + "[27;5;107~", keys::Ctrl('K'), 11},
+        DecodeCase{"alt-x other keys", E + "[27;3;120~", keys::Alt('X'), 11},
+        DecodeCase{"ctrl-enter other keys", E + "[27;5;13~", keys::kCtrlEnter, 10},
+        DecodeCase{"shift-tab other keys", E + "[27;2;9~", keys::kShiftTab, 9},
+        DecodeCase{"ctrl-k csi u", E + "[107;5u", keys::Ctrl('K'), 8},
+        DecodeCase{"alt-f csi u", E + "[102;3u", keys::Alt('F'), 8},
+        DecodeCase{"ctrl-backspace csi u", E + "[127;5u", Key::Char(127), 8},
+        DecodeCase{"alt-backspace csi u", E + "[127;3u", Key::Scan(14), 8},
+        DecodeCase{"shift-a csi u", E + "[97;2u", Key::Char('A'), 7},
+        DecodeCase{"esc csi u", E + "[27u", keys::kEsc, 5}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& c : name) {
@@ -149,6 +172,30 @@ TEST(DecodeStalled, SettlesWhatNoMoreBytesWillFinish) {
     EXPECT_EQ(result.status, s.status) << s.bytes.size();
     EXPECT_EQ(result.key, s.key) << s.bytes.size();
     EXPECT_EQ(result.length, s.length) << s.bytes.size();
+  }
+}
+
+TEST(WithConsoleShiftState, AddsCtrlAndAltToThePlainKey) {
+  constexpr int kShiftBit = 0x01, kCtrlBit = 0x04, kAltBit = 0x08;
+  struct Case {
+    Key key;
+    int state;
+    Key expected;
+  };
+  for (const Case& c : {
+           Case{keys::kLeft, kCtrlBit, keys::kCtrlLeft},
+           Case{keys::kPgUp, kCtrlBit, keys::kCtrlPgUp},
+           Case{keys::kHome, kCtrlBit, keys::kCtrlHome},
+           Case{keys::F(3), kCtrlBit, keys::CtrlF(3)},
+           Case{keys::F(3), kAltBit, keys::AltF(3)},
+           Case{keys::kUp, kAltBit | kCtrlBit, keys::kAltUp},
+           Case{keys::kLeft, kShiftBit, keys::kLeft},         // Shift adds nothing
+           Case{keys::ShiftF(4), kCtrlBit, keys::ShiftF(4)},  // already a modified form
+           Case{Key::Char('a'), kCtrlBit, Key::Char('a')},
+           Case{keys::Alt('X'), kAltBit, keys::Alt('X')},
+       }) {
+    EXPECT_EQ(WithConsoleShiftState(c.key, c.state), c.expected)
+        << KeyName(c.key) << " state " << c.state;
   }
 }
 
