@@ -195,5 +195,51 @@ TEST_F(BrowseModes, EpromEditorEditsThePersonalityBits) {
   EXPECT_EQ(Text(14, 4, 4), "00E0");
 }
 
+TEST_F(BrowseModes, TraceBrowseKeysMoveTheViewRoundTheBuffer) {
+  struct {
+    bool full;
+    std::vector<Key> keys;
+    const char* firstNumber;  // the number after ";" on the first entry row
+  } cases[] = {
+      // Normal: three entries recorded, the view starts at next - 9.
+      {false, {}, ";03FA"},
+      {false, {kDown}, ";03FB"},
+      {false, {kUp}, ";03F9"},
+      {false, {kPgDn}, ";0003"},
+      {false, {kPgUp}, ";03F1"},
+      {false, {kPgDn, kDown, kHome}, ";03FA"},
+      // Full: two entries of four words; the number counts entries.
+      {true, {}, ";00FA"},
+      {true, {kDown}, ";00FB"},
+      {true, {kPgDn}, ";0003"},
+      {true, {kPgUp, kHome}, ";00FA"},
+  };
+  for (const auto& c : cases) {
+    ScreenRig rig;
+    rig.Start();
+    rig.Type({"FILL 200 2FF 9D", "MM 3FE 02 00", "RESET", c.full ? "TRACEFULL" : "TRACE",
+              c.full ? "ST 2" : "ST 3"});
+    RecordingKeyboard keys{rig.display};
+    keys.Feed(c.keys);
+    TraceBrowse(rig.Windows(), keys);
+    const int firstRow = c.full ? 3 : 2;
+    EXPECT_EQ(TextOf(keys.views.back(), firstRow, 75, 5), c.firstNumber)
+        << (c.full ? "full " : "normal ") << c.keys.size();
+  }
+}
+
+TEST_F(BrowseModes, EpromEditorLeavesThePecsrShowingTheEditedBit) {
+  Start();
+  Machine& machine = session.GetMachine();
+  machine.PersonalityImage.fill(0);
+  Type({"PEBSR 5"});
+  ASSERT_EQ(machine.memory.cells[kPecsr] & 0x80, 0);
+  recorder.Feed({kDown, kDown, kDown, kDown, kDown, Key::Char('1'), kEsc});
+  PersonalityEditor(Windows(), recorder);
+  EXPECT_EQ(machine.PersonalityImage[5], 0x80);
+  EXPECT_EQ(machine.memory.cells[kPecsr] & 0x80, 0x80);
+  EXPECT_EQ(machine.memory.cells[kPebsr], 0x05);
+}
+
 }  // namespace
 }  // namespace zev::testing
