@@ -34,9 +34,10 @@ char Printable(CellValue value) {
   return IsDefined(value) && value >= 33 && value <= 126 ? static_cast<char>(value) : '.';
 }
 
-// The ports show what a read would return, not the latch.
+// The two ports show what a read would return, not the latch; $002 and
+// $003 have no port on the K1 and show their own cells.
 CellValue ShownCell(const Machine& machine, std::uint16_t address) {
-  if (address <= 3) return core::PortLevel(machine, address & 1);
+  if (address == kPortA || address == kPortB) return core::PortLevel(machine, address);
   return machine.memory.cells[address];
 }
 

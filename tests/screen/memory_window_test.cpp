@@ -88,5 +88,15 @@ TEST_F(MemoryWindow, PortCellsShowTheReadValue) {
   EXPECT_EQ(Byte(*this, 0, 0), "3C");
 }
 
+TEST_F(MemoryWindow, UnusedCellsAfterThePortsShowTheirOwnState) {
+  Start();
+  Type({"MD 0", "DDRA FF", "PORTA 5A", "DDRB 3", "PORTB 1"});
+  EXPECT_EQ(Byte(*this, 0, 0), "5A");
+  EXPECT_EQ(Byte(*this, 0, 1), "01");
+  EXPECT_EQ(Byte(*this, 0, 2), "UU");
+  EXPECT_EQ(Byte(*this, 0, 3), "UU");
+  EXPECT_EQ(Text(14, 59 + 2, 2), "..");
+}
+
 }  // namespace
 }  // namespace zev::testing
