@@ -46,7 +46,9 @@ std::string ParentOf(const std::string& folder) {
 
 }  // namespace
 
-bool MatchesMask(std::string_view name, std::string_view mask) {
+namespace {
+
+bool MatchesPattern(std::string_view name, std::string_view mask) {
   // Greedy match with backtracking to the last '*'.
   std::size_t n = 0, m = 0, starMask = std::string_view::npos, starName = 0;
   while (n < name.size()) {
@@ -67,6 +69,20 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
   return m == mask.size();
 }
 
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+  if (MatchesPattern(name, mask)) return true;
+  // As on DOS, a name without an extension has an empty one: "*.*" takes
+  // it too, and "*." takes only such names.
+  if (name.find('.') != std::string_view::npos) return false;
+  if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*") {
+    return MatchesPattern(name, mask.substr(0, mask.size() - 2));
+  }
+  if (!mask.empty() && mask.back() == '.') return MatchesPattern(name, mask.substr(0, mask.size() - 1));
+  return false;
+}
+
 std::vector<DirEntry> ListFolder(const std::string& folder, std::string_view mask) {
   std::vector<DirEntry> folders;
   std::vector<DirEntry> files;
@@ -77,9 +93,11 @@ std::vector<DirEntry> ListFolder(const std::string& folder, std::string_view mas
   for (; it != fs::directory_iterator(); it.increment(error)) {
     if (error) break;
     std::string name = it->path().filename().string();
+    // Hidden names (a leading dot) only when the mask asks for them.
+    if (name.empty() || (name[0] == '.' && (mask.empty() || mask[0] != '.'))) continue;
     std::error_code typeError;
     if (it->is_directory(typeError)) {
-      if (name.empty() || name[0] != '.') folders.push_back(DirEntry{name, true});
+      folders.push_back(DirEntry{name, true});
     } else if (MatchesMask(name, mask)) {
       files.push_back(DirEntry{name, false});
     }

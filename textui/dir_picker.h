@@ -13,7 +13,9 @@
 namespace tui {
 
 // Wildcard match of a file name: '*' any run of characters, '?' any one.
-// Letters match in either case, so "*.asm" also finds "PROG.ASM".
+// Letters match in either case, so "*.asm" also finds "PROG.ASM". A name
+// without a dot counts as having an empty extension, so "*.*" matches every
+// name and "*." the names without one.
 bool MatchesMask(std::string_view name, std::string_view mask);
 
 struct DirEntry {
@@ -22,7 +24,8 @@ struct DirEntry {
 };
 
 // The sub-folders (".." first unless folder is the root) and then the files
-// of folder that match mask, each group sorted by name. Unreadable
+// of folder that match mask, each group sorted by name. Hidden names (a
+// leading dot) are left out unless the mask starts with a dot. Unreadable
 // folders give an empty list.
 std::vector<DirEntry> ListFolder(const std::string& folder, std::string_view mask);
 

@@ -50,7 +50,7 @@ bool EditKey(FieldState& field, Key key) {
     field.insert = !field.insert;
   } else if (key == keys::kDel) {
     if (field.cursor < size) field.text.erase(static_cast<std::size_t>(field.cursor), 1);
-  } else if (key == keys::kBackspace) {
+  } else if (key == keys::kBackspace || key == plat::Key::Char(127)) {
     if (field.cursor > 0) field.text.erase(static_cast<std::size_t>(--field.cursor), 1);
   } else if (key == keys::Ctrl('Y')) {
     field.text.clear();
@@ -76,16 +76,28 @@ void TypeChar(FieldState& field, uint8_t ch, int maxLength, bool clearOnFirst) {
   ++field.cursor;
 }
 
-void Draw(plat::Screen& screen, const InputFieldOptions& options, FieldState& field) {
+void Draw(plat::Screen& screen, const InputFieldOptions& options, int maxLength,
+          FieldState& field) {
   int fieldCol = options.col + static_cast<int>(options.prompt.size());
   int width = std::max(options.width, 1);
-  // Keep the cursor inside the visible part.
-  if (field.cursor < field.scroll) field.scroll = field.cursor;
-  if (field.cursor >= field.scroll + width) field.scroll = field.cursor - width + 1;
+  // Keep the cursor inside the visible part; a text that always fits never
+  // scrolls, the cursor may then rest just past the field.
+  if (maxLength <= width) {
+    field.scroll = 0;
+  } else {
+    if (field.cursor < field.scroll) field.scroll = field.cursor;
+    if (field.cursor >= field.scroll + width) field.scroll = field.cursor - width + 1;
+  }
   std::string shown = field.text.substr(std::min<std::size_t>(field.scroll, field.text.size()));
   shown.resize(static_cast<std::size_t>(width), ' ');
   screen.WriteAt(options.row, options.col, options.prompt, options.promptAttr);
   screen.WriteAt(options.row, fieldCol, shown, options.fieldAttr);
+  for (int i = 0; i < width; ++i) {
+    uint8_t ch = static_cast<uint8_t>(shown[static_cast<std::size_t>(i)]);
+    if (ch >= 32) continue;
+    screen.WriteAt(options.row, fieldCol + i, std::string(1, static_cast<char>(ch + 64)),
+                   options.controlAttr);
+  }
   screen.SetCursor(options.row, fieldCol + field.cursor - field.scroll);
   screen.SetCursorShape(field.insert ? plat::CursorShape::kUnderline : plat::CursorShape::kBlock);
   screen.Flush();
@@ -103,7 +115,7 @@ InputResult EditLine(plat::Screen& screen, plat::Keyboard& keyboard,
   screen.ShowCursor();
   InputResult result{true, initial};
   for (;;) {
-    Draw(screen, options, field);
+    Draw(screen, options, maxLength, field);
     Key key = keyboard.ReadKey();
     if (key == keys::kEsc) break;
     if (key == keys::kEnter) {
@@ -112,7 +124,7 @@ InputResult EditLine(plat::Screen& screen, plat::Keyboard& keyboard,
     }
     if (EditKey(field, key)) {
       field.touched = true;
-    } else if (!key.Extended() && key.code >= 32) {
+    } else if (!key.Extended() && key.code >= 32 && key.code != 127) {
       TypeChar(field, key.code, maxLength, options.clearOnFirstChar);
       field.touched = true;
     }

@@ -18,6 +18,9 @@ struct InputFieldOptions {
   int maxLength = 0;          // longest text; 0: the width
   uint8_t promptAttr = 0x0F;
   uint8_t fieldAttr = 0x0F;
+  // Control characters in the text (an initial text may hold them) show as
+  // their letter (code + 64) in this attribute.
+  uint8_t controlAttr = 0x07;
   // The first typed character replaces the initial text instead of adding
   // to it (editing keys keep it).
   bool clearOnFirstChar = true;
@@ -29,9 +32,11 @@ struct InputResult {
 };
 
 // Keys: characters insert (or overwrite after Ins), Left/Right,
-// Ctrl-Left/Ctrl-Right by words, Home/End, BS and Del, Ctrl-Y clears the
-// field, Enter accepts, Esc abandons. The field scrolls when the text is
-// longer than the width. Restores the cursor's shape and visibility.
+// Ctrl-Left/Ctrl-Right by words, Home/End, BS (and Ctrl-BS) and Del, Ctrl-Y
+// clears the field, Enter accepts, Esc abandons. The field scrolls only when
+// the longest text is wider than the field; a full field keeps its first
+// character in sight with the cursor just after it. Restores the cursor's
+// shape and visibility.
 InputResult EditLine(plat::Screen& screen, plat::Keyboard& keyboard,
                      const InputFieldOptions& options, const std::string& initial);
 

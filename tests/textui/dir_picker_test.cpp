@@ -22,7 +22,11 @@ TEST(MatchesMask, WildcardsAndCase) {
                         Case{"prog.asm.bak", "*.asm", false}, Case{"prog.s19", "*.asm", false},
                         Case{"a.asm", "?.asm", true},       Case{"ab.asm", "?.asm", false},
                         Case{"x", "*", true},               Case{"", "*", true},
-                        Case{"makefile", "*.", false},      Case{"t1.inc", "t*.i?c", true},
+                        Case{"t1.inc", "t*.i?c", true},
+                        // A name without a dot has an empty extension.
+                        Case{"makefile", "*.*", true},      Case{"prog.asm", "*.*", true},
+                        Case{"makefile", "*.", true},       Case{"prog.asm", "*.", false},
+                        Case{"makefile", "m*.", true},      Case{"makefile", "*.asm", false},
                         Case{"abcabd", "*abd", true},       Case{"abc", "abcd", false}}) {
     EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
   }
@@ -39,7 +43,7 @@ class DirPickerTest : public WidgetTest {
     fs::remove_all(root);
     fs::create_directories(root / "lib");
     fs::create_directories(root / ".git");
-    for (const char* name : {"main.asm", "BOOT.ASM", "main.s19", "lib/io.asm"}) {
+    for (const char* name : {"main.asm", "BOOT.ASM", "main.s19", "lib/io.asm", ".hidden.asm"}) {
       std::ofstream(root / name) << "x\n";
     }
     saved = fs::current_path();
@@ -63,6 +67,10 @@ TEST_F(DirPickerTest, ListsFoldersFirstThenMatchingFiles) {
   for (const DirEntry& entry : entries) names.push_back(entry.name + (entry.folder ? "/" : ""));
   EXPECT_EQ(names, (std::vector<std::string>{"../", "lib/", "BOOT.ASM", "main.asm"}));
   EXPECT_TRUE(ListFolder("no-such-folder", "*").empty());
+  // Hidden files and folders only when the mask asks for them.
+  names.clear();
+  for (const DirEntry& entry : ListFolder("", ".*")) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"..", ".git", "lib", ".hidden.asm"}));
   EXPECT_EQ(ListFolder("/", "*").front().name == "..", false);
 }
 

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"word left", "one two", {keys::kCtrlLeft, C('X')}, "one Xtwo"},
         EditCase{"word right", "one two", {keys::kHome, keys::kCtrlRight, C('X')}, "one Xtwo"},
         EditCase{"backspace at the start", "ab", {keys::kHome, keys::kBackspace}, "ab"},
+        EditCase{"ctrl-backspace deletes left", "*.asm", {Key::Char(127)}, "*.as"},
         EditCase{"control keys are not typed", "", {keys::Ctrl('K'), C('a')}, "a"},
         EditCase{"the width limits the text", "",
                  std::vector<Key>(20, C('z')), std::string(18, 'z')}));
@@ -93,6 +94,33 @@ TEST_F(EditLineScreenTest, ALongTextScrollsToKeepTheCursorInSight) {
   keyboard.Feed({keys::kHome, keys::kEsc});
   EditLine(screen, keyboard, options, "abcdefghij");
   EXPECT_EQ(Row(11, 21, 5), "abcde");
+}
+
+TEST_F(EditLineScreenTest, AFullFieldKeepsItsFirstCharacterInSight) {
+  // A colour value: at most 4 characters in a field 4 wide.
+  InputFieldOptions options;
+  options.row = 18;
+  options.col = 7;
+  options.width = 4;
+  options.maxLength = 4;
+  keyboard.Feed({C('1'), C('2'), C('3'), C('4'), C('5'), keys::kEsc});
+  EditLine(screen, keyboard, options, "");
+  EXPECT_EQ(Row(18, 7, 4), "1234");
+  EXPECT_EQ(display.ShownCursor().col, 11);
+}
+
+TEST_F(EditLineScreenTest, ControlCharactersShowAsLettersInTheirOwnColour) {
+  InputFieldOptions options;
+  options.row = 14;
+  options.col = 2;
+  options.prompt = "file > ";
+  options.width = 20;
+  options.controlAttr = 0x07;
+  keyboard.Feed(keys::kEsc);
+  EditLine(screen, keyboard, options, std::string("az"));
+  EXPECT_EQ(Row(14, 9, 3), "aAz");
+  EXPECT_EQ(screen.At(14, 9).attr, 0x0F);
+  EXPECT_EQ(screen.At(14, 10).attr, 0x07);
 }
 
 TEST_F(EditLineScreenTest, RestoresTheCursorItFound) {
