@@ -19,6 +19,21 @@ struct Colours {
 
 inline constexpr Colours kDefaultColours{};
 
+// A pick list's colours from the six attributes in the order the screens
+// list them: window text, frame, header, highlighted entry, then the pair
+// for entries marked apart (normal, highlighted), which no list here marks.
+constexpr Colours PickListColours(uint8_t text, uint8_t frame, uint8_t header, uint8_t selected,
+                                  uint8_t /*markedText*/ = 0, uint8_t /*markedSelected*/ = 0) {
+  Colours colours;
+  colours.text = text;
+  colours.frame = frame;
+  colours.header = header;
+  colours.selected = selected;
+  colours.hotKey = text;
+  colours.disabled = text;
+  return colours;
+}
+
 inline constexpr Colours kMonochromeColours{0x0F, 0x0F, 0x07, 0x70, 0x0F, 0x70, 0x07};
 
 }  // namespace tui

@@ -1,7 +1,9 @@
 #include "textui/help_text.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/cp437.h"
 
@@ -67,6 +69,21 @@ HelpLoadResult LoadHelpFile(const std::string& path) {
   HelpText help = ParseHelpText(text.str());
   if (help.topics.empty()) return HelpLoadResult{false, path + " holds no help topic", {}};
   return HelpLoadResult{true, {}, std::move(help)};
+}
+
+std::string FindHelpFile(const std::string& name, const std::string& exeDir,
+                         const std::string& program) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> places{fs::path(name)};
+  if (!exeDir.empty()) {
+    places.push_back(fs::path(exeDir) / name);
+    places.push_back(fs::path(exeDir) / ".." / "share" / program / name);
+  }
+  for (const fs::path& place : places) {
+    std::error_code error;
+    if (fs::is_regular_file(place, error)) return place.lexically_normal().string();
+  }
+  return {};
 }
 
 }  // namespace tui

@@ -35,4 +35,10 @@ struct HelpLoadResult {
 // Fails when the file cannot be read or holds no topic.
 HelpLoadResult LoadHelpFile(const std::string& path);
 
+// Where a program's help file lives: the current folder, then exeDir (the
+// folder of the executable), then the share folder of an installed program
+// (exeDir/../share/program). The first path that holds a file, or "".
+std::string FindHelpFile(const std::string& name, const std::string& exeDir,
+                         const std::string& program);
+
 }  // namespace tui

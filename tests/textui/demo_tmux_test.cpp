@@ -44,6 +44,7 @@ class DemoInTmux : public ::testing::Test {
     // and the terminal modes it left behind.
     std::ofstream(dir_ / "run.sh")
         << "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n"  // box characters as Unicode, whatever the caller's locale
+        << "export SHELL=/bin/sh PS1='$ '\n"
         << "printf '\\033[H\\033[2J'\n"  // a clean pane for each run
         << "ulimit -c 0\n"
         << "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh '" << (dir_ / "pid").string() << "' '"
@@ -168,7 +169,9 @@ TEST_F(DemoInTmux, ASignalOrACrashStillRestoresTheTerminal) {
     int sig;
     const char* exit;
   };
-  for (const SignalCase& c : {SignalCase{SIGTERM, "exit=143"}, SignalCase{SIGSEGV, "exit=139"}}) {
+  for (const SignalCase& c : {SignalCase{SIGTERM, "exit=143"}, SignalCase{SIGINT, "exit=130"},
+                              SignalCase{SIGHUP, "exit=129"}, SignalCase{SIGSEGV, "exit=139"},
+                              SignalCase{SIGABRT, "exit=134"}}) {
     fs::remove(dir_ / "pid");
     Tmux("respawn-pane -k -t demo 'sh " + (dir_ / "run.sh").string() + "'");
     pid_t pid = 0;
@@ -185,6 +188,27 @@ TEST_F(DemoInTmux, ASignalOrACrashStillRestoresTheTerminal) {
     EXPECT_NE(screen.find("icanon echo"), std::string::npos) << screen;
     EXPECT_EQ(Tmux("display -p -t demo '#{alternate_on}'"), "0\n");
   }
+}
+
+TEST_F(DemoInTmux, AChildProgramGetsACookedTerminalAndGivesItBack) {
+  ASSERT_TRUE(WaitForFullScreen()) << Screen();
+  Send("F10");
+  ASSERT_TRUE(WaitFor("System")) << Screen();
+  Send("s");
+  ASSERT_TRUE(WaitFor("Shell")) << Screen();
+  Send("s");
+  ASSERT_TRUE(WaitFor("Type exit to return")) << Screen();
+  EXPECT_EQ(Tmux("display -p -t demo '#{alternate_on}'"), "0\n");
+  Send("'stty -a | tr \" ;\" \"\\n\\n\" | grep -x -e icanon -e -icanon -e echo -e -echo | tr \"\\n\" \" \"; echo \"<child\"' Enter");
+  ASSERT_TRUE(WaitFor("icanon echo <child")) << Screen();
+  Send("exit Enter");
+  ASSERT_TRUE(WaitFor("Back from the shell (0)")) << Screen();
+  EXPECT_TRUE(WaitForFullScreen()) << Screen();
+  // Raw again: Ctrl-C and Ctrl-Z are keys, not signals.
+  Send("C-c");
+  EXPECT_TRUE(WaitFor("Last key: ^C\n")) << Screen();
+  Send("C-z");
+  EXPECT_TRUE(WaitFor("Last key: ^Z\n")) << Screen();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "tests/textui/widget_fixture.h"
 
 namespace tui {
@@ -47,6 +49,31 @@ TEST(LoadHelpFile, FailsForAMissingFileOrOneWithoutTopics) {
   EXPECT_FALSE(missing.ok);
   EXPECT_NE(missing.error.find("missing.hlp"), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+TEST(FindHelpFile, CurrentFolderThenBesideTheProgramThenItsShareFolder) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("kit_find_help_" + std::to_string(getpid()));
+  fs::create_directories(root / "work");
+  fs::create_directories(root / "prefix/bin");
+  fs::create_directories(root / "prefix/share/tarn05k");
+  fs::path saved = fs::current_path();
+  fs::current_path(root / "work");
+  const std::string bin = (root / "prefix/bin").string();
+
+  EXPECT_EQ(FindHelpFile("tarn05k.hlp", bin, "tarn05k"), "");
+  std::ofstream(root / "prefix/share/tarn05k/tarn05k.hlp") << "@topic S\n";
+  EXPECT_EQ(FindHelpFile("tarn05k.hlp", bin, "tarn05k"),
+            (root / "prefix/share/tarn05k/tarn05k.hlp").string());
+  std::ofstream(root / "prefix/bin/tarn05k.hlp") << "@topic B\n";
+  EXPECT_EQ(FindHelpFile("tarn05k.hlp", bin, "tarn05k"), (root / "prefix/bin/tarn05k.hlp").string());
+  std::ofstream(root / "work/tarn05k.hlp") << "@topic W\n";
+  EXPECT_EQ(FindHelpFile("tarn05k.hlp", bin, "tarn05k"), "tarn05k.hlp");
+  fs::create_directories(root / "work/x.hlp");  // a folder is no help file
+  EXPECT_EQ(FindHelpFile("x.hlp", "", "tarn05k"), "");
+
+  fs::current_path(saved);
+  fs::remove_all(root);
 }
 
 class HelpWindowTest : public WidgetTest {

@@ -142,3 +142,43 @@ TEST_F(PickListTest, InitialEntryIsShownSelected) {
 
 }  // namespace
 }  // namespace tui
+
+namespace tui {
+namespace {
+
+// A fixed box like the programmer's menu: columns 20-61 from row 8, six
+// attributes in the pick list's order, Ctrl-P as a key of the caller's own.
+TEST_F(PickListTest, AFixedBoxWithTheCallersColoursAndKey) {
+  PickListOptions options;
+  options.left = 20;
+  options.top = 8;
+  options.bottom = 24;
+  options.width = 42;
+  options.header = " Programmer ";
+  options.colours = PickListColours(0x17, 0x1F, 0x70, 0x70, 0x17, 0x1F);
+  options.initial = 2;
+  PickList list({"P - Program", "L - Load", "B - Blank check", "Q - Quit"}, options);
+  list.AddExitKey(keys::Ctrl('P'));
+  keyboard.Feed({Key::Char('q'), keys::kUp, keys::Ctrl('P')});
+  PickResult result = list.Run(screen, watching);
+  EXPECT_EQ(result.outcome, PickOutcome::kExtraKey);
+  EXPECT_EQ(result.key, keys::Ctrl('P'));
+  EXPECT_EQ(result.index, 2);  // a letter moves to its entry, it does not choose it
+
+  ASSERT_FALSE(watching.seen.empty());
+  auto cell = [&](int row, int col) { return watching.seen[0][(row - 1) * plat::kScreenCols + col - 1]; };
+  EXPECT_EQ(cell(8, 20).ch, 0xDA);
+  EXPECT_EQ(cell(8, 61).ch, 0xBF);
+  EXPECT_EQ(cell(13, 61).ch, 0xD9);
+  EXPECT_EQ(cell(9, 20).attr, 0x1F);
+  EXPECT_EQ(SeenText(watching.seen[0], 8, 35, 12), " Programmer ");
+  EXPECT_EQ(cell(8, 36).attr, 0x70);
+  EXPECT_EQ(cell(9, 22).attr, 0x17);
+  EXPECT_EQ(SeenText(watching.seen[0], 11, 21, 16), " B - Blank check");
+  EXPECT_EQ(cell(11, 22).attr, 0x70);
+  EXPECT_EQ(SeenText(watching.seen[1], 12, 21, 9), " Q - Quit");
+  EXPECT_EQ(watching.seen[1][(12 - 1) * plat::kScreenCols + 21].attr, 0x70);
+}
+
+}  // namespace
+}  // namespace tui
