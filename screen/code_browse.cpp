@@ -28,6 +28,16 @@ bool PushedOnward(plat::Keyboard& keyboard, Key key) {
   return true;
 }
 
+// The large source window reaches left over the chip drawing: its text
+// there would stand beside the browse lines, so that part is cleared while
+// a browse mode has the code area.
+void ClearLargeSourceMargin(DebuggerScreen& screen) {
+  const SourceWindow* source = screen.Source();
+  if (source == nullptr || !source->CoversChip()) return;
+  for (int row = kCodeFirstRow; row <= kCodeLastRow; ++row)
+    screen.Screen().WriteAt(row, 21, std::string(kCodeCol - 21, ' '), screen.Attr(ColourSlot::kCode));
+}
+
 void LeaveCodeView(DebuggerScreen& screen) {
   plat::Screen& s = screen.Screen();
   s.ShowCursor();
@@ -130,6 +140,7 @@ void CodeBrowse(DebuggerScreen& screen, plat::Keyboard& keyboard) {
   screen.MarkTitle(ScreenTitle::kCode, true);
   screen.MarkTitle(ScreenTitle::kDebug, false);
   screen.Screen().HideCursor();
+  ClearLargeSourceMargin(screen);
   int offset = 0;
   for (;;) {
     DrawCodeBrowse(screen, offset);
@@ -152,6 +163,7 @@ void TraceBrowse(DebuggerScreen& screen, plat::Keyboard& keyboard) {
   screen.MarkTitle(ScreenTitle::kTrace, true);
   screen.MarkTitle(ScreenTitle::kDebug, false);
   screen.Screen().HideCursor();
+  ClearLargeSourceMargin(screen);
   const auto home = static_cast<std::uint16_t>((machine.Trace.Index() - view.shown) & kTraceMask);
   std::uint16_t position = home;
   for (;;) {

@@ -2,6 +2,7 @@
 // each gives the screen back.
 #include "screen/browse_modes.h"
 
+#include <cstdlib>
 
 #include "screen_fixture.h"
 
@@ -225,6 +226,27 @@ TEST_F(BrowseModes, TraceBrowseKeysMoveTheViewRoundTheBuffer) {
     const int firstRow = c.full ? 3 : 2;
     EXPECT_EQ(TextOf(keys.views.back(), firstRow, 75, 5), c.firstNumber)
         << (c.full ? "full " : "normal ") << c.keys.size();
+  }
+}
+
+TEST_F(BrowseModes, BrowseOverTheLargeSourceWindowShowsNoSourceText) {
+  folder.WriteFile("prog.asm",
+                   "         ORG    $200\nSTART    NOP\n         BRA    START\n"
+                   "         ORG    $3FE\n         DW     START\n");
+  const std::string command = "cd '" + folder.path().string() + "' && '" KIT_BINARY_DIR
+                              "/bin/tarn05k' --assemble prog.asm >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  Start({(folder.path() / "prog").string()});
+  Keys({Alt('Z')});
+  ASSERT_TRUE(session.Source().CoversChip());
+  ASSERT_NE(Text(3, 21, 14).find("START"), std::string::npos);
+  for (auto mode : {CodeBrowse, TraceBrowse}) {
+    RecordingKeyboard keys{display};
+    mode(Windows(), keys);
+    for (int row = 2; row <= 11; ++row)
+      EXPECT_EQ(TextOf(keys.views.front(), row, 21, 14), std::string(14, ' ')) << row;
+    // Left, the large window is whole again.
+    EXPECT_NE(Text(3, 21, 14).find("START"), std::string::npos);
   }
 }
 
