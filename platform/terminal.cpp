@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,6 +31,22 @@ void CloseAtExit() {
   if (gOpenSession != nullptr) gOpenSession->Close();
 }
 
+// xterm sends an Alt-letter as an 8-bit character unless told to send Esc
+// and the letter, as the other terminals do: its setting is saved, switched
+// on while the program has the terminal and put back afterwards.
+constexpr const char* kMetaSendsEscOn = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* kMetaSendsEscBack = "\x1b[?1036r";
+
+bool IsXterm() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strncmp(term, "xterm", 5) == 0;
+}
+
+void SendRaw(const char* bytes) {
+  std::fputs(bytes, stdout);
+  std::fflush(stdout);
+}
+
 std::string Capability(const char* name) {
   std::string copy(name);
   const char* cap = tigetstr(copy.data());
@@ -39,9 +56,10 @@ std::string Capability(const char* name) {
 
 // What puts the screen back if the program dies: normal attributes, the
 // cursor visible in its usual shape, keypad and alternate screen off.
-std::string ResetBytes() {
+std::string ResetBytes(bool xterm) {
   std::string bytes = Capability("sgr0") + Capability("cnorm") + Capability("rmkx") +
                       Capability("rmcup");
+  if (xterm) bytes += kMetaSendsEscBack;
   std::string style = Capability("Ss");
   if (!style.empty()) bytes += tiparm(style.c_str(), 0);
   return bytes + "\r\n";
@@ -69,6 +87,7 @@ struct TerminalSession::Impl {
   SCREEN* screen = nullptr;
   termios saved{};
   bool utf8 = false;
+  bool xterm = false;
   bool suspended = false;
   SystemClock clock;
   std::unique_ptr<CursesDisplay> display;
@@ -107,7 +126,9 @@ TerminalOpenResult TerminalSession::Open(const TerminalOptions& options) {
   intrflush(stdscr, FALSE);
   meta(stdscr, TRUE);
   leaveok(stdscr, FALSE);
-  InstallRestoreHandlers(impl.saved, ResetBytes());
+  impl.xterm = IsXterm();
+  if (impl.xterm) SendRaw(kMetaSendsEscOn);
+  InstallRestoreHandlers(impl.saved, ResetBytes(impl.xterm));
   impl.display = std::make_unique<CursesDisplay>(impl.utf8, options.monochrome);
   const char* term = std::getenv("TERM");
   bool console = term != nullptr && std::strncmp(term, "linux", 5) == 0;
@@ -132,6 +153,7 @@ void TerminalSession::Close() {
     impl.display->ResetCursorShape();
     curs_set(1);
     endwin();
+    if (impl.xterm) SendRaw(kMetaSendsEscBack);
   }
   RemoveRestoreHandlers();
   tcsetattr(STDIN_FILENO, TCSANOW, &impl.saved);
@@ -153,6 +175,7 @@ void TerminalSession::Suspend() {
   impl.display->ResetCursorShape();
   curs_set(1);
   endwin();
+  if (impl.xterm) SendRaw(kMetaSendsEscBack);
   SetRestoreActive(false);
   impl.suspended = true;
 }
@@ -162,6 +185,7 @@ void TerminalSession::Resume() {
   if (impl.screen == nullptr || !impl.suspended) return;
   impl.suspended = false;
   SetRestoreActive(true);
+  if (impl.xterm) SendRaw(kMetaSendsEscOn);
   reset_prog_mode();
   impl.display->Resize();  // the child may have left the terminal another size
 }

@@ -190,6 +190,32 @@ TEST_F(DemoInTmux, ASignalOrACrashStillRestoresTheTerminal) {
   }
 }
 
+// Bytes the way rxvt and the Linux console send them (tmux itself sends
+// xterm's forms): ESC [ 23~ is Shift-F1 there and F11 in xterm.
+TEST_F(DemoInTmux, EachTerminalTypeGetsItsOwnSequences) {
+  struct TermCase {
+    const char* term;
+    const char* hex;
+    const char* shown;
+  };
+  for (const TermCase& c : {TermCase{"rxvt-unicode", "1b 5b 32 33 7e", "Shift-F1"},
+                            TermCase{"rxvt-unicode", "1b 5b 38 5e", "Ctrl-End"},
+                            TermCase{"linux", "1b 5b 32 33 7e", "Shift-F1"},
+                            TermCase{"linux", "1b 5b 5b 43", "F3"},
+                            TermCase{"xterm", "1b 5b 32 33 7e", "F11"}}) {
+    fs::remove(dir_ / "pid");
+    Tmux(std::string("respawn-pane -k -t demo 'env TERM=") + c.term + " sh " +
+         (dir_ / "run.sh").string() + "'");
+    for (int i = 0; i < 100 && DemoPid() <= 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // The console has no alternate screen: wait for the demo's own text.
+    ASSERT_TRUE(WaitFor("Press F10 for the menu")) << c.term << "\n" << Screen();
+    Send(std::string("-H ") + c.hex);
+    EXPECT_TRUE(WaitFor(std::string("Last key: ") + c.shown + "\n")) << c.term << "\n" << Screen();
+  }
+}
+
 TEST_F(DemoInTmux, AChildProgramGetsACookedTerminalAndGivesItBack) {
   ASSERT_TRUE(WaitForFullScreen()) << Screen();
   Send("F10");
