@@ -155,9 +155,11 @@ void DebuggerScreen::BlankForFreeRun() {
   if (!OscillatorOnPb1(machine_)) screen_.WriteCharsAt(3, 21, "  ");
   for (int row : {2, 4, 5}) screen_.WriteCharsAt(row, 21, "  ");
   screen_.WriteCharsAt(12, 15, "-----");
-  // The code area shows nothing while the program runs free; the large
-  // source window is blanked from its own left edge.
-  const int blankFrom = source_ != nullptr && source_->CoversChip() ? 21 : kCodeCol;
+  // The code area shows nothing while the program runs free; before a GO
+  // the large source window is blanked from its own left edge, before a
+  // GOTIL only from the code column.
+  const bool wide = source_ != nullptr && source_->CoversChip() && !context_.run.runUntil;
+  const int blankFrom = wide ? 21 : kCodeCol;
   for (int row = kCodeFirstRow; row <= kCodeLastRow; ++row)
     screen_.WriteCharsAt(row, blankFrom, std::string(static_cast<std::size_t>(80 - blankFrom), ' '));
   // Nothing else reaches the terminal until the run ends.

@@ -245,6 +245,22 @@ TEST_F(SourceScreen, ZoomCoversTheChipAndGivesItBack) {
   EXPECT_EQ(PcRow(), "-->         JSR    SUB");
 }
 
+// A free run blanks the large form from its own left edge, a GOTIL only
+// the code columns from 35.
+TEST_F(SourceScreen, GotilBlanksTheLargeFormFromTheCodeColumnOnly) {
+  StartOn();
+  Keys({keys::Alt('Z')});
+  ASSERT_TRUE(Source().Large());
+  SimContext& context = Windows().Context();
+  context.run.runUntil = true;
+  Windows().BlankForFreeRun();
+  EXPECT_NE(Text(3, 21, 14), std::string(14, ' '));
+  EXPECT_EQ(Text(3, 35, 45), std::string(45, ' '));
+  context.run.runUntil = false;
+  Windows().BlankForFreeRun();
+  EXPECT_EQ(Text(3, 21, 59), std::string(59, ' '));
+}
+
 TEST_F(SourceScreen, BrowseModesGiveTheSourceWindowBackWhole) {
   StartOn();
   const std::string before = DumpText(screen.Cells(), {34, 1, 80, 12});
