@@ -1,5 +1,7 @@
 #include "platform/keyboard.h"
 
+#include <algorithm>
+
 namespace plat {
 
 void AltLineTimer::NoteKey(Key key, int64_t nowMs) {
@@ -18,26 +20,32 @@ bool AltLineTimer::Held(int64_t nowMs) const {
 }
 
 bool PollGate::Due() {
-  // The clock is read only every 256 instructions: cheap, yet a key is
-  // still seen within a few milliseconds on any host.
   ++count_;
   if (count_ >= kInstructions) {
     Reset();
     return true;
   }
-  if ((count_ & 0xFF) != 0) return false;
+  if (++sinceClock_ < stride_) return false;
+  sinceClock_ = 0;
   int64_t now = clock_.NowMs();
-  if (lastMs_ < 0) lastMs_ = now;
+  if (lastMs_ < 0) lastMs_ = clockMs_ = now;
   if (now - lastMs_ >= kIntervalMs) {
     Reset();
     return true;
   }
+  // A stride that took no time can be longer; one that took a millisecond
+  // means slow steps: read the clock at every step from now on.
+  stride_ = now == clockMs_ ? std::min(stride_ * 2, kMaxStride) : 1;
+  clockMs_ = now;
   return false;
 }
 
 void PollGate::Reset() {
   count_ = 0;
+  sinceClock_ = 0;
+  stride_ = 1;  // each stretch starts careful and speeds up within a few reads
   lastMs_ = clock_.NowMs();
+  clockMs_ = lastMs_;
 }
 
 }  // namespace plat

@@ -50,11 +50,15 @@ class AltLineTimer {
 // Gate for a run loop's keyboard poll: Due() says when to look again, after
 // kInstructions calls or kIntervalMs on the clock, whichever comes first,
 // so a free run never makes a system call per instruction and still sees a
-// key within a few milliseconds.
+// key within a few milliseconds. The clock itself is read only every
+// stride calls: the stride doubles up to kMaxStride while calls are fast
+// and drops to 1 when they are slow (a run that redraws the screen per
+// instruction).
 class PollGate {
  public:
   static constexpr int kInstructions = 4096;
   static constexpr int64_t kIntervalMs = 10;
+  static constexpr int kMaxStride = 256;
 
   explicit PollGate(Clock& clock) : clock_(clock) {}
 
@@ -65,7 +69,10 @@ class PollGate {
  private:
   Clock& clock_;
   int count_ = 0;
+  int stride_ = 1;
+  int sinceClock_ = 0;
   int64_t lastMs_ = -1;
+  int64_t clockMs_ = -1;  // when the clock was last read
 };
 
 }  // namespace plat

@@ -17,6 +17,8 @@ struct NamedScan {
 };
 
 constexpr NamedScan kScanNames[] = {
+    {1, "Alt-Esc"},      {14, "Alt-BS"},       {28, "Alt-Enter"},
+    {148, "Ctrl-Tab"},   {165, "Alt-Tab"},
     {3, "Ctrl-@"},       {15, "Shift-Tab"},    {71, "Home"},
     {72, "Up"},          {73, "PgUp"},         {75, "Left"},
     {77, "Right"},       {79, "End"},          {80, "Down"},
@@ -71,6 +73,7 @@ std::string KeyName(Key key) {
     case 13: return "Enter";
     case 27: return "Esc";
     case 32: return "Space";
+    case 127: return "Ctrl-BS";
     default: break;
   }
   if (key.code < 32) return std::string("^") + static_cast<char>(key.code + 64);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/memory_backend.h"
 
 namespace plat {
@@ -42,6 +44,30 @@ TEST(PollGate, PollsAfterManyInstructionsOrAfterTenMilliseconds) {
   }
   EXPECT_TRUE(due);
   EXPECT_LT(calls, PollGate::kInstructions);  // the clock, not the count, asked for it
+}
+
+TEST(PollGate, SlowStepsStillPollEveryTenMilliseconds) {
+  // Steps that redraw the screen each take a millisecond or more.
+  for (int stepMs : {1, 3, 20}) {
+    FakeClock clock;
+    PollGate gate(clock);
+    for (int i = 0; i < 300; ++i) {  // the first strides find the pace
+      clock.Advance(stepMs);
+      gate.Due();
+    }
+    int64_t lastPollMs = clock.NowMs();
+    // Then a poll comes at most a step after the 10 ms are up.
+    int64_t gapAfterSettling = 0;
+    for (int i = 0; i < 500; ++i) {
+      clock.Advance(stepMs);
+      if (gate.Due()) {
+        gapAfterSettling = std::max(gapAfterSettling, clock.NowMs() - lastPollMs);
+        lastPollMs = clock.NowMs();
+      }
+    }
+    EXPECT_GT(gapAfterSettling, 0) << stepMs;
+    EXPECT_LE(gapAfterSettling, PollGate::kIntervalMs + stepMs) << stepMs;
+  }
 }
 
 TEST(MemoryKeyboard, PushedKeysComeFirstAndAnEmptyQueueGivesEsc) {
