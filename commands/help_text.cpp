@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::array<HelpTopic, 13> kTopics{{
     {"COMMANDS",
-     "Numbers are hexadecimal unless suffixed: H hex, T decimal, O octal, Q binary.\n"
+     "Numbers are hexadecimal unless suffixed: H hex, T decimal, O octal, Q binary\n"
      "A word that is no number is looked up as a symbol of the debug map.\n"
      "Run:      G/GO/RUN [addr]  GOTIL addr  ST/STEP/T [n]  STEPTIL addr  STEPFOR\n"
      "          RESET  CY/CYCLES [n]\n"
@@ -21,12 +21,13 @@ constexpr std::array<HelpTopic, 13> kTopics{{
      "          REG shows the register line; LISTON/LISTOFF after each step\n"
      "I/O:      PORTA PORTB DDRA DDRB TCSR TIMER ICSR PEBSR PECSR MOR EPCR\n"
      "          PDRA PDRB value; INPUTA/INPUTB value; INPUTS; IRQ/INT 0 or 1\n"
-     "Memory:   MM addr [bytes]  FILL start end byte  MD/SHOW addr  DASM [start [end]]\n"
-     "          ASM [addr]\n"
+     "Memory:   MM addr [bytes]  FILL start end byte  MD/SHOW addr\n"
+     "          DASM [start [end]]  ASM [addr]\n"
      "Values:   EVAL a [+ - * / b]  WHEREIS value  SYMBOL name value\n"
      "Files:    LOAD  LOADH  UPLOAD  LOADMAP  CLEARMAP  SCRIPT  CAPTURE file\n"
      "          CAPTUREOFF  PRINTON  PRINTOFF  WAIT cycles\n"
-     "Other:    POD [1-3]  PROGRAM  TESTPORT  SOURCE  INFO  COLORS  BW  HELP  QUIT/EXIT"},
+     "Other:    POD [1-3]  PROGRAM  TESTPORT  SOURCE  INFO  COLORS  BW  HELP\n"
+     "          QUIT/EXIT"},
     {"FUNCTION KEYS",
      "F2  code browse        F3  memory browse      F4  personality EPROM editor\n"
      "F5  file view          F6  log window         F7  trace browse\n"

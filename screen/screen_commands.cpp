@@ -1,5 +1,6 @@
 #include "screen/screen_commands.h"
 
+#include <algorithm>
 #include <string>
 
 #include "commands/help_text.h"
@@ -41,6 +42,17 @@ tui::HelpText BuiltInHelp() {
     help.topics.push_back(std::move(shown));
   }
   return help;
+}
+
+// The topic page is as wide as the widest line of the built-in texts needs
+// (up to the whole screen) and centred, so no line is cut at the frame.
+void FitPageToText(const tui::HelpText& help, tui::HelpWindowOptions& options) {
+  std::size_t widest = 0;
+  for (const tui::HelpTopic& topic : help.topics)
+    for (const std::string& line : topic.lines) widest = std::max(widest, line.size());
+  const int width = std::min(static_cast<int>(widest) + 4, plat::kScreenCols);
+  options.pageWidth = std::max(width, options.pageWidth);
+  options.pageLeft = (plat::kScreenCols - options.pageWidth) / 2 + 1;
 }
 
 int TopicNumber(const HelpTopic* wanted) {
@@ -86,8 +98,13 @@ void MonochromeCommand(SimContext& context, const CommandArgs&) {
 }
 
 void OpenHelpWindow(ScreenWithDialogs& screen, std::string_view words) {
+  OpenHelpWindow(screen, screen.Keyboard(), words);
+}
+
+void OpenHelpWindow(ScreenWithDialogs& screen, plat::Keyboard& keyboard, std::string_view words) {
   const tui::HelpText help = BuiltInHelp();
   tui::HelpWindowOptions options;
+  FitPageToText(help, options);
   const std::uint8_t attr = screen.Attr(ColourSlot::kHelp);
   options.colours = {attr, attr, attr, screen.Attr(ColourSlot::kHighlight), attr, attr, attr};
   options.indexHeader = " ZEV05K help ";
@@ -95,9 +112,9 @@ void OpenHelpWindow(ScreenWithDialogs& screen, std::string_view words) {
   plat::Screen& s = screen.Screen();
   const plat::CursorState cursor = s.Cursor();
   if (words.empty()) {
-    window.Run(s, screen.Keyboard());
+    window.Run(s, keyboard);
   } else if (const HelpTopic* topic = FindHelpTopic(words)) {
-    window.ShowTopic(s, screen.Keyboard(), TopicNumber(topic));
+    window.ShowTopic(s, keyboard, TopicNumber(topic));
   } else {
     screen.Debug().WriteLine("No help topic " + std::string(words) + ". HELP lists the topics.");
   }

@@ -44,5 +44,6 @@ void ScreenHelpCommand(SimContext& context, const CommandArgs& args);
 
 // F10 and HELP on screen: the topic index, or the topic of `words`.
 void OpenHelpWindow(ScreenWithDialogs& screen, std::string_view words);
+void OpenHelpWindow(ScreenWithDialogs& screen, plat::Keyboard& keyboard, std::string_view words);
 
 }  // namespace zev
