@@ -7,6 +7,8 @@
 #include <ctime>
 #include <ostream>
 
+#include <sys/stat.h>
+
 #include "assembler/assembly_progress.h"
 #include "assembler/disk_outputs.h"
 #include "assembler/line_source.h"
@@ -27,6 +29,13 @@ constexpr int kExitUsage = 2;
 constexpr int kExitUnreadable = 1;
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
+  // A device or pipe may never end (/dev/zero) or block the open (a FIFO):
+  // only a folder or a regular file goes on to be opened.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    reason = "not a regular file";
+    return false;
+  }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     reason = std::strerror(errno);

@@ -112,6 +112,7 @@ TEST_F(Tarn05kTest, FilesThatCannotBeReadAndCommandLineMistakes) {
   const Case cases[] = {
       {{"--assemble", "missing.asm"}, 1, "tarn05k: missing.asm: No such file or directory\n"},
       {{"--assemble", "folder.asm"}, 1, "tarn05k: folder.asm: Is a directory\n"},
+      {{"--assemble", "/dev/zero"}, 1, "tarn05k: /dev/zero: not a regular file\n"},  // never ends
       {{"--assemble", "x.asm", "--object=elf"}, 2, "tarn05k: --object takes s19, hex or off"},
       {{"--frobnicate"}, 2, "tarn05k: unknown option '--frobnicate'\nTry 'tarn05k --help'.\n"},
   };
