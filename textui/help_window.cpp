@@ -46,13 +46,28 @@ int HelpWindow::PickTopic(plat::Screen& screen, plat::Keyboard& keyboard) {
   return lastPicked_;
 }
 
+plat::Rect HelpWindow::PageRect() const {
+  int left = options_.pageLeft;
+  int width = options_.pageWidth;
+  if (width <= 0) {
+    std::size_t longest = 0;
+    for (const HelpTopic& topic : help_.topics) {
+      longest = std::max(longest, topic.title.size() + 2);
+      for (const std::string& line : topic.lines) longest = std::max(longest, line.size());
+    }
+    // The frame and a blank either side of the text.
+    width = std::min(static_cast<int>(longest) + 4, plat::kScreenCols);
+    left = std::min(left, plat::kScreenCols - width + 1);
+  }
+  return plat::Rect{left, options_.pageTop, std::min(left + width - 1, plat::kScreenCols),
+                    options_.pageBottom};
+}
+
 bool HelpWindow::ShowTopic(plat::Screen& screen, plat::Keyboard& keyboard, int topic) {
   if (topic < 1 || topic > TopicCount()) return false;
   const HelpTopic& shown = help_.topics[topic - 1];
   const Colours& colours = options_.colours;
-  plat::Rect rect{options_.pageLeft, options_.pageTop,
-                  std::min(options_.pageLeft + options_.pageWidth - 1, plat::kScreenCols),
-                  options_.pageBottom};
+  plat::Rect rect = PageRect();
   PopupWindow window(screen, rect, " " + shown.title + " ",
                      PopupStyle{colours.frame, colours.header, colours.text, true,
                                 plat::FrameStyle::kSingle});

@@ -13,7 +13,9 @@ namespace tui {
 
 struct HelpWindowOptions {
   // The topic page: outer frame from (pageLeft, pageTop) to pageBottom,
-  // pageWidth columns wide (clipped at the screen edge).
+  // pageWidth columns wide (clipped at the screen edge). pageWidth 0 fits
+  // the page to the longest line of any topic, moving it left where it
+  // would pass the screen edge, so that no line is cut.
   int pageLeft = 15;
   int pageTop = 2;
   int pageBottom = 22;
@@ -42,6 +44,9 @@ class HelpWindow {
   void Run(plat::Screen& screen, plat::Keyboard& keyboard);
 
   int TopicCount() const { return static_cast<int>(help_.topics.size()); }
+
+  // Where the topic pages stand, frame included.
+  plat::Rect PageRect() const;
 
  private:
   const HelpText& help_;

@@ -118,6 +118,31 @@ TEST_F(HelpWindowTest, ShowTopicScrollsThePageAndRestoresTheScreen) {
   EXPECT_EQ(screen.Cells(), before);
 }
 
+TEST_F(HelpWindowTest, AFittedPageShowsEveryLineWhole) {
+  struct Case {
+    std::size_t longest;
+    plat::Rect page;
+  };
+  // From column 15 a line of up to 62 characters fits; a longer one moves
+  // the page left; a line wider than the screen is cut at its edge.
+  for (const Case& c : {Case{20, {15, 2, 38, 22}}, Case{62, {15, 2, 80, 22}},
+                        Case{70, {7, 2, 80, 22}}, Case{90, {1, 2, 80, 22}}}) {
+    std::string line(c.longest - 1, 'x');
+    line += 'E';
+    HelpText wide = ParseHelpText("@topic Short\nok\n@topic Wide\n" + line + "\n");
+    HelpWindowOptions options;
+    options.pageWidth = 0;
+    HelpWindow window(wide, options);
+    EXPECT_EQ(window.PageRect(), c.page) << c.longest;
+    keyboard.Feed(keys::kEsc);
+    EXPECT_TRUE(window.ShowTopic(screen, watching, 2));
+    if (c.longest <= 76) {
+      EXPECT_EQ(SeenText(watching.seen.back(), 3, c.page.left + 2, static_cast<int>(c.longest)), line)
+          << c.longest;
+    }
+  }
+}
+
 TEST_F(HelpWindowTest, UnknownTopicsShowNothing) {
   plat::CellGrid before = screen.Cells();
   HelpWindow window(help);
