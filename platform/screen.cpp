@@ -63,6 +63,26 @@ void Screen::FillRect(const Rect& rect, uint8_t ch, uint8_t attr) {
   }
 }
 
+void Screen::ScrollRect(const Rect& rect, int lines, uint8_t attr) {
+  Rect clipped = ClipToScreen(rect);
+  const int height = clipped.Height();
+  if (clipped.Width() <= 0 || height <= 0 || lines == 0) return;
+  if (lines >= height || -lines >= height) {
+    FillRect(clipped, ' ', attr);
+    return;
+  }
+  auto copyRow = [&](int from, int to) {
+    std::copy_n(&cells_[Index(from, clipped.left)], clipped.Width(), &cells_[Index(to, clipped.left)]);
+  };
+  if (lines > 0) {
+    for (int row = clipped.top; row + lines <= clipped.bottom; ++row) copyRow(row + lines, row);
+    FillRect(Rect{clipped.left, clipped.bottom - lines + 1, clipped.right, clipped.bottom}, ' ', attr);
+  } else {
+    for (int row = clipped.bottom; row + lines >= clipped.top; --row) copyRow(row + lines, row);
+    FillRect(Rect{clipped.left, clipped.top, clipped.right, clipped.top - lines - 1}, ' ', attr);
+  }
+}
+
 void Screen::SetWindow(const Rect& rect) {
   Rect clipped = ClipToScreen(rect);
   if (clipped.Width() > 0 && clipped.Height() > 0) window_ = clipped;

@@ -87,6 +87,9 @@ class Screen {
   // Attribute only, for count cells from (row, col).
   void WriteAttrAt(int row, int col, int count, uint8_t attr);
   void FillRect(const Rect& rect, uint8_t ch, uint8_t attr);
+  // Moves the cells of rect up by lines rows (down when lines < 0), as the
+  // BIOS scrolls a window; the rows left free become blanks in attr.
+  void ScrollRect(const Rect& rect, int lines, uint8_t attr);
 
   // --- Window-relative writes: (row, col) counted from the current
   // window's top-left corner (1, 1); clipped at the window's edges.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/memory_backend.h"
 
 namespace plat {
@@ -88,6 +90,30 @@ TEST_F(ScreenTest, FrameUsesBoxCharactersAndLeavesTheInside) {
 TEST_F(ScreenTest, LongHeaderIsCutToTheBorder) {
   screen.DrawFrame(Rect{1, 1, 6, 3}, 0x1F, 0x70, "ABCDEFGH");
   EXPECT_EQ(screen.TextAt(1, 1, 6), "\xda" "ABCD\xbf");
+}
+
+TEST_F(ScreenTest, ScrollRectMovesOnlyTheRectangleAndBlanksTheFreedRows) {
+  struct Case {
+    int lines;
+    std::vector<std::string> rows;  // rows 2..5, columns 2..4 after the scroll
+  };
+  for (const Case& c : {Case{1, {"bbb", "ccc", "ddd", "   "}}, Case{-2, {"   ", "   ", "aaa", "bbb"}},
+                        Case{4, {"   ", "   ", "   ", "   "}}, Case{0, {"aaa", "bbb", "ccc", "ddd"}}}) {
+    for (int row = 1; row <= 6; ++row) {
+      screen.WriteAt(row, 1, std::string(5, static_cast<char>('a' + row - 2)), 0x07);
+    }
+    screen.ScrollRect(Rect{2, 2, 4, 5}, c.lines, 0x1E);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(screen.TextAt(2 + i, 2, 3), c.rows[i]) << c.lines << " row " << 2 + i;
+    // Outside the rectangle nothing moved.
+    EXPECT_EQ(screen.TextAt(1, 1, 5), std::string(5, '`')) << c.lines;
+    EXPECT_EQ(screen.TextAt(3, 1, 1), "b") << c.lines;
+    EXPECT_EQ(screen.TextAt(3, 5, 1), "b") << c.lines;
+    EXPECT_EQ(screen.TextAt(6, 1, 5), "eeeee") << c.lines;
+  }
+  EXPECT_EQ(screen.At(5, 2).attr, 0x07);  // the last case moved nothing
+  screen.ScrollRect(Rect{2, 2, 4, 5}, 1, 0x1E);
+  EXPECT_EQ(screen.At(5, 2).attr, 0x1E);
+  EXPECT_EQ(screen.At(4, 2).attr, 0x07);
 }
 
 TEST_F(ScreenTest, SaveAndRestoreGiveBackCharactersAndAttributes) {
