@@ -1,6 +1,30 @@
 #include "commands/batch_sink.h"
 
+#include <istream>
+#include <string>
+
 namespace zev {
+namespace {
+
+// As many characters as a script line keeps; the rest of a longer line is
+// read and dropped, so input without line ends (/dev/zero) cannot fill memory.
+constexpr std::size_t kMaxLineKept = 255;
+
+bool ReadBoundedLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer == nullptr || !in.good()) return false;
+  bool any = false;
+  for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < kMaxLineKept) line.push_back(static_cast<char>(c));
+  }
+  in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+  return any;
+}
+
+}  // namespace
 
 void BatchSink::WriteLine(std::string_view text) {
   out_ << text << '\n';
@@ -23,7 +47,7 @@ bool StreamLineInput::ReadLine(std::string& line) {
   // A program driving zev05k through pipes sees all output of a command
   // before zev05k waits for the next line.
   sink_.Flush();
-  if (!std::getline(in_, line)) return false;
+  if (!ReadBoundedLine(in_, line)) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (interrupt_ != nullptr) *interrupt_ = 0;
   sink_.EndPendingLine();

@@ -26,6 +26,19 @@ TEST(BatchSinkTest, TextWithoutLineEndIsEndedByTheNextInputLine) {
   EXPECT_EQ(out.str(), "0200 = XX \ndone\n");
 }
 
+TEST(BatchSinkTest, OverlongLineKeepsItsStartAndTheNextLineStaysWhole) {
+  std::ostringstream out;
+  std::istringstream in("MD " + std::string(100000, '0') + "E0\nST");
+  BatchSink sink(out);
+  StreamLineInput input(in, sink);
+  std::string line;
+  ASSERT_TRUE(input.ReadLine(line));
+  EXPECT_EQ(line, "MD " + std::string(252, '0'));
+  ASSERT_TRUE(input.ReadLine(line));
+  EXPECT_EQ(line, "ST");
+  EXPECT_FALSE(input.ReadLine(line));
+}
+
 TEST(BatchSinkTest, KeysAreTheFirstCharacterOfALine) {
   std::ostringstream out;
   std::istringstream in("rewrite\n\n");
