@@ -191,8 +191,12 @@ bool WriteTextFile(const std::filesystem::path& file, std::string_view text) {
   }
   std::error_code ec;
   std::filesystem::rename(temp, file, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+  if (!ec) return true;
+  // Renaming onto a folder fails; the removal of the temporary file must not
+  // turn that failure into a success.
+  std::error_code ignored;
+  std::filesystem::remove(temp, ignored);
+  return false;
 }
 
 std::string WithDefaultExtension(std::string_view name, std::string_view extension) {

@@ -216,7 +216,9 @@ TEST(ObjectFileNames, WriteTextFileReplacesWholeOrNothing) {
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "S9030000FC\n");
   EXPECT_FALSE(WriteTextFile(dir.path() / "missing" / "out.s19", "x"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  std::filesystem::create_directory(dir.path() / "folder.s19");
+  EXPECT_FALSE(WriteTextFile(dir.path() / "folder.s19", "x"));  // cannot replace a folder
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 }  // namespace
