@@ -72,6 +72,13 @@ void TerminalKeyboard::Decode(bool stalled) {
   }
 }
 
+bool TerminalKeyboard::KeyOnItsWay() const {
+  // A lone Esc is a key press already: a run stops on it now, and ReadKey
+  // waits out the rest of the Esc time to tell it from a sequence.
+  return keys_.empty() && !bytes_.empty() &&
+         DecodeStalled(bytes_, options_).status == DecodeStatus::kKey;
+}
+
 bool TerminalKeyboard::KeyPressed() {
   if (!keys_.empty()) return true;
   int64_t now = clock_.NowMs();
@@ -82,13 +89,7 @@ bool TerminalKeyboard::KeyPressed() {
   if (keys_.empty() && !bytes_.empty() && clock_.NowMs() - bytesSinceMs_ >= kEscWaitMs) {
     Decode(true);
   }
-  // A lone Esc is a key press already: a run stops on it now, and ReadKey
-  // waits out the rest of the Esc time to tell it from a sequence.
-  if (keys_.empty() && !bytes_.empty() &&
-      DecodeStalled(bytes_, options_).status == DecodeStatus::kKey) {
-    return true;
-  }
-  return !keys_.empty() || hungUp_;
+  return !keys_.empty() || hungUp_ || KeyOnItsWay();
 }
 
 bool TerminalKeyboard::WaitForKey(int timeoutMs) {
@@ -106,10 +107,10 @@ bool TerminalKeyboard::WaitForKey(int timeoutMs) {
       }
       wait = std::min(wait, settle);
     }
-    if (wait < 0) return false;
+    if (wait < 0) return KeyOnItsWay();
     Fill(static_cast<int>(wait));
     Decode(false);
-    if (keys_.empty() && bytes_.empty() && clock_.NowMs() >= until) return false;
+    if (clock_.NowMs() >= until) return !keys_.empty() || hungUp_ || KeyOnItsWay();
   }
 }
 

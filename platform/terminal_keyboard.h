@@ -39,6 +39,8 @@ class TerminalKeyboard final : public Keyboard {
   void Decode(bool stalled);
   void HandleResize();
   int ConsoleShiftState() const;
+  // Bytes are waiting that will make a key once the Esc time is over.
+  bool KeyOnItsWay() const;
 
   int fd_;
   KeyDecoderOptions options_;

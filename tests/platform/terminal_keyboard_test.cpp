@@ -43,6 +43,7 @@ TEST_F(PipeKeyboard, ALoneEscIsSeenBeforeItsWaitIsOver) {
   Type("\x1b");
   clock.Advance(TerminalKeyboard::kQuietMs);
   EXPECT_TRUE(keyboard.KeyPressed());
+  EXPECT_TRUE(keyboard.WaitForKey(0));
 }
 
 TEST_F(PipeKeyboard, ReadKeyTellsEscFromASequence) {
