@@ -120,6 +120,14 @@ TerminalOpenResult TerminalSession::Open(const TerminalOptions& options) {
     raw();
   } else {
     cbreak();
+    // Ctrl-C stays a signal; ^S, ^Q, ^V and ^O are still keys of ours.
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+      modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+      modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+      tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+      def_prog_mode();
+    }
   }
   noecho();
   nonl();

@@ -1,5 +1,6 @@
 // A look at every widget of the kit in a real terminal. F10 opens the menu,
-// other keys are named on the status line, Alt-X quits.
+// other keys are named on the status line, Alt-X quits. With --ctrl-c-ends
+// Ctrl-C ends the demo as a signal would.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -167,9 +168,12 @@ bool RunMenu(Demo& demo) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // --ctrl-c-ends: Ctrl-C raises SIGINT instead of arriving as a key.
+  plat::TerminalOptions options;
+  options.interruptIsKey = !(argc > 1 && std::string(argv[1]) == "--ctrl-c-ends");
   plat::TerminalSession terminal;
-  plat::TerminalOpenResult opened = terminal.Open({});
+  plat::TerminalOpenResult opened = terminal.Open(options);
   if (!opened.ok) {
     std::fprintf(stderr, "textui_demo: %s\n", opened.error.c_str());
     return 1;

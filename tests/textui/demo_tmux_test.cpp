@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -47,8 +48,9 @@ class DemoInTmux : public ::testing::Test {
         << "export SHELL=/bin/sh PS1='$ '\n"
         << "printf '\\033[H\\033[2J'\n"  // a clean pane for each run
         << "ulimit -c 0\n"
-        << "sh -c 'echo $$ > \"$1\"; exec \"$2\"' sh '" << (dir_ / "pid").string() << "' '"
-        << demo_ << "'\n"
+        << "trap : INT\n"  // a Ctrl-C that ends the demo leaves this script running
+        << "sh -c 'echo $$ > \"$1\"; exec \"$2\" $DEMO_ARGS' sh '" << (dir_ / "pid").string()
+        << "' '" << demo_ << "'\n"
         << "echo \"exit=$?\"\n"
         << "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo"
            " | tr '\\n' ' '\n"
@@ -214,6 +216,24 @@ TEST_F(DemoInTmux, EachTerminalTypeGetsItsOwnSequences) {
     Send(std::string("-H ") + c.hex);
     EXPECT_TRUE(WaitFor(std::string("Last key: ") + c.shown + "\n")) << c.term << "\n" << Screen();
   }
+}
+
+TEST_F(DemoInTmux, WithCtrlCAsASignalTheOtherControlKeysStayKeys) {
+  fs::remove(dir_ / "pid");
+  Tmux("respawn-pane -k -t demo 'env DEMO_ARGS=--ctrl-c-ends sh " + (dir_ / "run.sh").string() + "'");
+  for (int i = 0; i < 100 && DemoPid() <= 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(WaitForFullScreen()) << Screen();
+  for (const char* key : {"C-s", "C-q", "C-v", "C-o"}) {
+    Send(key);
+    std::string shown = std::string("Last key: ^") + static_cast<char>(std::toupper(key[2])) + "\n";
+    EXPECT_TRUE(WaitFor(shown)) << key << "\n" << Screen();
+  }
+  Send("C-c");
+  ASSERT_TRUE(WaitFor("<modes")) << Screen();
+  EXPECT_NE(Screen().find("exit=130"), std::string::npos) << Screen();
+  EXPECT_NE(Screen().find("icanon echo"), std::string::npos) << Screen();
 }
 
 TEST_F(DemoInTmux, AChildProgramGetsACookedTerminalAndGivesItBack) {
