@@ -23,6 +23,11 @@
 namespace plat {
 namespace {
 
+bool CanPlaceCursor() {
+  const char* place = tigetstr(const_cast<char*>("cup"));
+  return place != nullptr && place != reinterpret_cast<const char*>(-1);
+}
+
 // The one session that owns the terminal, so that exit() can still close it.
 TerminalSession* gOpenSession = nullptr;
 bool gAtExitRegistered = false;
@@ -111,11 +116,19 @@ TerminalOpenResult TerminalSession::Open(const TerminalOptions& options) {
   impl.utf8 = LocaleIsUtf8();
   tcgetattr(STDIN_FILENO, &impl.saved);
   impl.screen = newterm(nullptr, stdout, stdin);
-  if (impl.screen == nullptr) {
-    const char* term = std::getenv("TERM");
-    return {false, std::string("cannot use the terminal type ") + (term ? term : "(none)")};
-  }
+  const char* term = std::getenv("TERM");
+  const std::string refused = std::string("cannot use the terminal type ") + (term ? term : "(none)");
+  if (impl.screen == nullptr) return {false, refused};
   set_term(impl.screen);
+  // A terminal that cannot place the cursor (TERM=dumb) would show the
+  // windows as one scrolling jumble.
+  if (!CanPlaceCursor()) {
+    endwin();
+    delscreen(impl.screen);
+    impl.screen = nullptr;
+    tcsetattr(STDIN_FILENO, TCSANOW, &impl.saved);
+    return {false, refused};
+  }
   if (options.interruptIsKey) {
     raw();
   } else {
@@ -138,7 +151,6 @@ TerminalOpenResult TerminalSession::Open(const TerminalOptions& options) {
   if (impl.xterm) SendRaw(kMetaSendsEscOn);
   InstallRestoreHandlers(impl.saved, ResetBytes(impl.xterm));
   impl.display = std::make_unique<CursesDisplay>(impl.utf8, options.monochrome);
-  const char* term = std::getenv("TERM");
   bool console = term != nullptr && std::strncmp(term, "linux", 5) == 0;
   bool rxvt = term != nullptr && std::strncmp(term, "rxvt", 4) == 0;
   KeyDecoderOptions decoding{impl.utf8, console, rxvt};
