@@ -1,17 +1,11 @@
 #include "commands/capture_file.h"
 
+#include "simcore/cell_value.h"
 #include "simcore/machine.h"
 
 namespace zev {
 
 namespace {
-
-std::string Hex4(uint32_t value) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text(4, '0');
-  for (int i = 3; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
-  return text;
-}
 
 std::string PortColumn(CellValue cell) {
   std::string text = CellText(cell) + ":";

@@ -3,17 +3,12 @@
 #include <cstdio>
 
 #include "commands/mnemonic_table.h"
+#include "simcore/cell_value.h"
 #include "simcore/opcode_tables.h"
 
 namespace zev {
 
 namespace {
-
-std::string Hex4(std::uint16_t value) {
-  char text[5];
-  std::snprintf(text, sizeof text, "%04X", value);
-  return text;
-}
 
 // A hex operand as the assembler would accept it back: no leading zeros,
 // and a "0" in front of a leading letter so it cannot read as a name.

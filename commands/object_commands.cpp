@@ -1,12 +1,12 @@
 #include "commands/object_commands.h"
 
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 
 #include "commands/object_files.h"
 #include "commands/object_services.h"
 #include "commands/parse_value.h"
+#include "simcore/cell_value.h"
 #include "simcore/execute.h"
 #include "simcore/machine.h"
 #include "simcore/sim_errors.h"
@@ -42,12 +42,6 @@ class PokeTarget : public ObjectTarget {
 
 bool TokenCharacter(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || std::string_view(".:\\@*/-+$!%_").find(c) != std::string_view::npos;
-}
-
-std::string Hex4(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
-  return text;
 }
 
 // False when the file, though there, cannot be read: nothing is loaded.

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "simcore/cell_value.h"
+
 namespace zev {
 
 namespace {
@@ -141,14 +143,10 @@ std::string BadRecordMessage(int line) {
 }
 
 std::string FormatS19(const std::array<CellValue, kLoadLimit>& cells) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
   constexpr uint32_t kStart = 0x200;
   constexpr uint32_t kMaxRun = 33;
   std::string text;
-  auto hex = [&](unsigned byte) {
-    text.push_back(kDigits[(byte >> 4) & 0xF]);
-    text.push_back(kDigits[byte & 0xF]);
-  };
+  auto hex = [&](unsigned byte) { text += Hex2(byte); };
   uint32_t a = kStart;
   while (a < kLoadLimit) {
     if (!IsDefined(cells[a])) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "simcore/cell_value.h"
+
 namespace zev {
 
 namespace {
@@ -24,9 +26,7 @@ std::optional<uint16_t> MapSymbols::ValueOf(std::string_view name) const {
 std::optional<std::string> MapSymbols::NameOf(uint16_t value) const {
   std::string name = map_.NameForAddress(value);
   // The hex fallback is not a name.
-  char hex[8];
-  std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(value));
-  if (name == hex) return std::nullopt;
+  if (name == Hex4(value)) return std::nullopt;
   return name;
 }
 

@@ -1,10 +1,10 @@
 // Where a command line comes from: a resumed free run first, then the
 // running script, then the keyboard.
-#include <cstdio>
 #include <string>
 
 #include "commands/sim_context.h"
 #include "commands/tokenizer.h"
+#include "simcore/cell_value.h"
 
 namespace zev {
 namespace {
@@ -18,9 +18,7 @@ bool TakePendingResume(SimContext& context, std::string& line) {
   }
   if (resume.gotil) {
     resume.gotil = false;
-    char target[8];
-    std::snprintf(target, sizeof target, "%04X", static_cast<unsigned>(resume.gotilTarget));
-    line = std::string("GOTIL ") + target;
+    line = "GOTIL " + Hex4(resume.gotilTarget);
     return true;
   }
   return false;

@@ -1,9 +1,9 @@
 // Code browse (F2) and trace browse (F7): both take over the CODE window
 // and give it back to the PC view when left.
-#include <cstdio>
 #include <string>
 
 #include "screen/browse_modes.h"
+#include "simcore/cell_value.h"
 
 namespace zev {
 namespace {
@@ -14,12 +14,6 @@ namespace keys = plat::keys;
 constexpr int kBrowseLines = 9;  // rows 2-10; row 11 holds the hint
 constexpr int kHintRow = 11;
 constexpr std::uint16_t kTraceMask = TraceBuffer::kWords - 1;
-
-std::string Hex4(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
-  return text;
-}
 
 // F3 and F4 leave a browse mode and open theirs from the prompt.
 bool PushedOnward(plat::Keyboard& keyboard, Key key) {

@@ -2,20 +2,14 @@
 // characters only where the layout's colour already stands, so a refresh
 // never disturbs the DEBUG window's text or cursor.
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "screen/debugger_screen.h"
+#include "simcore/cell_value.h"
 #include "simcore/core_internal.h"
 
 namespace zev {
 namespace {
-
-std::string Hex4(unsigned value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", value & 0xFFFF);
-  return text;
-}
 
 bool Bit(CellValue value, int bit) { return IsDefined(value) && ((value >> bit) & 1) != 0; }
 

@@ -1,9 +1,9 @@
 // The personality EPROM editor (F4): the 64 bits of the personality array
 // as an 8 x 8 grid, bit 8j+k in column j, row k.
-#include <cstdio>
 #include <string>
 
 #include "screen/browse_modes.h"
+#include "simcore/cell_value.h"
 #include "textui/popup_window.h"
 
 namespace zev {
@@ -17,12 +17,6 @@ constexpr int kBits = 64;
 
 int BitRow(int bit) { return bit % 8 + 2; }
 int BitCol(int bit) { return 3 * (bit / 8) + 7; }
-
-std::string Hex2(int value) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02X", value & 0xFF);
-  return text;
-}
 
 void DrawBit(tui::PopupWindow& window, const Machine& machine, int bit, std::uint8_t attr) {
   const bool set = (machine.PersonalityImage[static_cast<std::size_t>(bit)] & 0x80) != 0;

@@ -1,10 +1,10 @@
 // The MEMORY window: four rows of sixteen bytes from MemoryWindowStart,
 // wrapping from $3FF to $000, with the port, DDR and timer cells in their
 // own colours.
-#include <cstdio>
 #include <string>
 
 #include "screen/debugger_screen.h"
+#include "simcore/cell_value.h"
 #include "simcore/core_internal.h"
 
 namespace zev {
@@ -48,9 +48,7 @@ void DebuggerScreen::RefreshMemoryWindow() {
     const auto a = static_cast<std::uint16_t>((machine_.MemoryWindowStart + kBytesPerRow * r) %
                                               kMemorySize);
     const int row = kFirstRow + r;
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(a));
-    screen_.WriteCharsAt(row, 4, text);
+    screen_.WriteCharsAt(row, 4, Hex4(a));
     for (int i = 0; i < kBytesPerRow; ++i) {
       const auto address = static_cast<std::uint16_t>((a + i) % kMemorySize);
       const CellValue value = ShownCell(machine_, address);

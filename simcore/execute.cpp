@@ -147,11 +147,10 @@ void PrintRegisterLine(Machine& machine) {
 
 std::string RegisterLine(const Machine& machine) {
   char head[64];
-  char pc[5] = "XXXX";
-  if (machine.PC != PcUndefined) std::snprintf(pc, sizeof pc, "%04X", machine.PC & 0xFFFF);
-  std::snprintf(head, sizeof head, "PC=%s A=%s X=%s SP=%02X CCR=%u%u%u%u%u IRQ=%u ", pc, CellText(machine.A).c_str(),
-                CellText(machine.X).c_str(), machine.SP, machine.H, machine.I, machine.N, machine.Z, machine.C,
-                machine.IrqPin);
+  const std::string pc = machine.PC == PcUndefined ? std::string("XXXX") : Hex4(machine.PC);
+  std::snprintf(head, sizeof head, "PC=%s A=%s X=%s SP=%02X CCR=%u%u%u%u%u IRQ=%u ", pc.c_str(),
+                CellText(machine.A).c_str(), CellText(machine.X).c_str(), machine.SP, machine.H, machine.I,
+                machine.N, machine.Z, machine.C, machine.IrqPin);
   std::string line = head;
   if (machine.PC != PcUndefined) line += machine.hooks.text->FormatInstruction(machine, machine.PC);
   if (line.size() > kRegisterLineWidth) line.resize(kRegisterLineWidth);

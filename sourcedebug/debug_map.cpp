@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <fstream>
 
+#include "simcore/cell_value.h"
+
 namespace zev {
 
 namespace {
-
-std::string Hex4(uint32_t value) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text(4, '0');
-  for (int i = 3; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
-  return text;
-}
 
 std::string PadName(const std::string& name) {
   std::string text = name;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <limits>
 
 #include "commands/sim_context.h"
+#include "simcore/cell_value.h"
 #include "simcore/execute.h"
 #include "sourcedebug/debug_map.h"
 #include "textui/pick_list.h"
@@ -51,12 +51,6 @@ std::uint8_t AttrOf(MarkAttr attr, const SourceAttrs& attrs) {
     case MarkAttr::kCode: break;
   }
   return attrs.code;
-}
-
-std::string Hex4(std::uint32_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value & 0xFFFF));
-  return text;
 }
 
 std::string ExpandTabs(const std::string& text) {
