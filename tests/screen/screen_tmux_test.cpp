@@ -7,95 +7,51 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
+
+#include "tests/commands/object_fixtures.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, count);
-  pclose(pipe);
-  return out;
-}
-
-// One S1 record of `bytes` at `address`.
-std::string S1Record(unsigned address, const std::vector<unsigned>& bytes) {
-  std::vector<unsigned> fields{static_cast<unsigned>(bytes.size() + 3), address >> 8, address & 0xFF};
-  fields.insert(fields.end(), bytes.begin(), bytes.end());
-  unsigned sum = 0;
-  std::string record = "S1";
-  char hex[4];
-  for (unsigned field : fields) {
-    sum += field;
-    std::snprintf(hex, sizeof hex, "%02X", field);
-    record += hex;
-  }
-  std::snprintf(hex, sizeof hex, "%02X", ~sum & 0xFF);
-  return record + hex + "\r\n";
-}
+using zev::testing::SRecord;
 
 class ScreenInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("tmux -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!kit_test::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     program_ = std::string(KIT_BINARY_DIR) + "/bin/zev05k";
     ASSERT_TRUE(fs::exists(program_)) << program_;
     dir_ = fs::temp_directory_path() /
            ("zev05k_tmux_" + std::to_string(getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
-    socket_ = "zev05k_" + std::to_string(getpid());
     // LDA #$42; loop: STA $E0; INCA; BRA loop; reset vector $0200.
-    std::ofstream(dir_ / "count.s19") << S1Record(0x200, {0xA6, 0x42, 0xB7, 0xE0, 0x4C, 0x20, 0xFB})
-                                      << S1Record(0x3FE, {0x02, 0x00}) << "S9030000FC\r\n";
+    std::ofstream(dir_ / "count.s19") << SRecord(0x200, {0xA6, 0x42, 0xB7, 0xE0, 0x4C, 0x20, 0xFB})
+                                      << SRecord(0x3FE, {0x02, 0x00}) << "S9030000FC\r\n";
     std::ofstream(dir_ / "run.sh")
         << "printf '\\033[H\\033[2J'\n"
         << "cd '" << dir_.string() << "'\n"
         << "ulimit -c 0\n"
         << "sh -c 'echo $$ > pid; exec \"$1\" count' sh '" << program_ << "'\n"
-        << "echo \"exit=$?\"\n"
-        << "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo"
-           " | tr '\\n' ' '\n"
-        << "echo '<modes'\n"
-        << "sleep 60\n";
-    Tmux("-f /dev/null new-session -d -s zev -x 80 -y 25 'sh " + (dir_ / "run.sh").string() + "'");
-    started_ = true;
+        << kit_test::kReportExitAndModes;
+    tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
   }
 
   void TearDown() override {
-    if (started_) Tmux("kill-server");
+    tmux_.Stop();
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  std::string Tmux(const std::string& args) {
-    return RunCommand("tmux -L " + socket_ + " " + args + " 2>&1");
-  }
-  std::string Screen() { return Tmux("capture-pane -p -t zev"); }
-  void Send(const std::string& keys) { Tmux("send-keys -t zev " + keys); }
-  void Line(const std::string& text) {
-    Send("-l '" + text + "'");
-    Send("Enter");
-  }
-
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  std::string Tmux(const std::string& args) { return tmux_.Run(args); }
+  std::string Screen() { return tmux_.Pane(); }
+  void Send(const std::string& keys) { tmux_.Send(keys); }
+  void Line(const std::string& text) { tmux_.Line(text); }
+  bool WaitFor(const std::string& text) { return tmux_.WaitFor(text); }
 
   // After the program: its exit status was reported, the pane left the
   // alternate screen and the line discipline is back to canonical with echo.
@@ -110,8 +66,7 @@ class ScreenInTmux : public ::testing::Test {
 
   std::string program_;
   fs::path dir_;
-  std::string socket_;
-  bool started_ = false;
+  kit_test::TmuxSession tmux_{"zev05k_" + std::to_string(getpid()), "zev"};
 };
 
 TEST_F(ScreenInTmux, StepBreakpointGoAndQuit) {

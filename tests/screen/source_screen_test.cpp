@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -14,6 +13,7 @@
 
 #include "screen_fixture.h"
 #include "sourcedebug/source_window.h"
+#include "tests/support/tmux_session.h"
 
 namespace zev::testing {
 namespace {
@@ -457,7 +457,7 @@ TEST_F(SourceScreen, ClearMapLeavesTheSourceWindow) {
 class SourceInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("tmux -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!kit_test::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     dir_ = std::filesystem::temp_directory_path() / ("zev05k_source_tmux_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     for (const char* name : {"seven_segment.asm", "k1_ports.inc"})
@@ -465,43 +465,21 @@ class SourceInTmux : public ::testing::Test {
     const std::string assemble = "cd '" + dir_.string() + "' && '" KIT_BINARY_DIR
                                  "/bin/tarn05k' --assemble seven_segment.asm";
     ASSERT_EQ(std::system(assemble.c_str()), 0);
-    socket_ = "zev05k_src_" + std::to_string(getpid());
-    Tmux("-f /dev/null new-session -d -s zev -x 80 -y 25 'cd \"" + dir_.string() + "\" && \"" KIT_BINARY_DIR
-         "/bin/zev05k\" \"*\" seven_segment; sleep 30'");
-    started_ = true;
+    tmux_.Start("'cd \"" + dir_.string() + "\" && \"" KIT_BINARY_DIR
+                "/bin/zev05k\" \"*\" seven_segment; sleep 30'");
   }
   void TearDown() override {
-    if (started_) Tmux("kill-server");
+    tmux_.Stop();
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
-  std::string Tmux(const std::string& args) {
-    std::string out;
-    FILE* pipe = popen(("tmux -L " + socket_ + " " + args + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, count);
-    pclose(pipe);
-    return out;
-  }
-  std::string Pane() { return Tmux("capture-pane -p -t zev"); }
-  void Send(const std::string& keys) { Tmux("send-keys -t zev " + keys); }
-  void Line(const std::string& text) {
-    Send("-l '" + text + "'");
-    Send("Enter");
-  }
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
-      if (Pane().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  std::string Pane() { return tmux_.Pane(); }
+  void Send(const std::string& keys) { tmux_.Send(keys); }
+  void Line(const std::string& text) { tmux_.Line(text); }
+  bool WaitFor(const std::string& text) { return tmux_.WaitFor(text); }
 
   std::filesystem::path dir_;
-  std::string socket_;
-  bool started_ = false;
+  kit_test::TmuxSession tmux_{"zev05k_src_" + std::to_string(getpid()), "zev"};
 };
 
 TEST_F(SourceInTmux, StepsTheExampleAtSourceLevelAndKeepsALog) {

@@ -9,38 +9,26 @@
 
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "tests/support/tmux_session.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, count);
-  pclose(pipe);
-  return out;
-}
-
 class DemoInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("tmux -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!kit_test::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
     demo_ = std::string(KIT_BINARY_DIR) + "/bin/textui_demo";
     ASSERT_TRUE(fs::exists(demo_)) << demo_;
     dir_ = fs::temp_directory_path() / ("kit_tmux_" + std::to_string(getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
-    socket_ = "kit_" + std::to_string(getpid());
     // The wrapper runs the demo under its own pid, then reports how it ended
     // and the terminal modes it left behind.
     std::ofstream(dir_ / "run.sh")
@@ -51,34 +39,19 @@ class DemoInTmux : public ::testing::Test {
         << "trap : INT\n"  // a Ctrl-C that ends the demo leaves this script running
         << "sh -c 'echo $$ > \"$1\"; exec \"$2\" $DEMO_ARGS' sh '" << (dir_ / "pid").string()
         << "' '" << demo_ << "'\n"
-        << "echo \"exit=$?\"\n"
-        << "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e -icanon -e echo -e -echo"
-           " | tr '\\n' ' '\n"
-        << "echo '<modes'\n"
-        << "sleep 60\n";
-    Tmux("-f /dev/null new-session -d -s demo -x 80 -y 25 'sh " + (dir_ / "run.sh").string() + "'");
-    started_ = true;
+        << kit_test::kReportExitAndModes;
+    tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
   }
 
   void TearDown() override {
-    if (started_) Tmux("kill-server");
+    tmux_.Stop();
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  std::string Tmux(const std::string& args) {
-    return RunCommand("LC_ALL=C.UTF-8 tmux -L " + socket_ + " " + args + " 2>&1");
-  }
-  std::string Screen() { return Tmux("capture-pane -p -t demo"); }
-  void Send(const std::string& keys) { Tmux("send-keys -t demo " + keys); }
-
-  // Waits until the pane shows text; false after a few seconds.
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  std::string Tmux(const std::string& args) { return tmux_.Run(args); }
+  std::string Screen() { return tmux_.Pane(); }
+  void Send(const std::string& keys) { tmux_.Send(keys); }
+  bool WaitFor(const std::string& text) { return tmux_.WaitFor(text); }
 
   // The demo has taken the terminal: the pane is on its alternate screen
   // and shows the demo's frame.
@@ -102,8 +75,7 @@ class DemoInTmux : public ::testing::Test {
 
   std::string demo_;
   fs::path dir_;
-  std::string socket_;
-  bool started_ = false;
+  kit_test::TmuxSession tmux_{"kit_" + std::to_string(getpid()), "demo"};
 };
 
 TEST_F(DemoInTmux, KeysReachTheProgramAndTheScreenReadsBack) {
