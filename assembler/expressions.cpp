@@ -40,8 +40,6 @@ constexpr std::array<FixedName, kPredefinedCount> PaddedPredefinedNames() {
 }
 constexpr std::array<FixedName, kPredefinedCount> kPredefinedNames = PaddedPredefinedNames();
 
-int ComparePredefined(const FixedName& name, int row) { return name.Compare(kPredefinedNames[row - 1]); }
-
 int DigitValue(char c) {
   std::size_t at = kDigits.find(c);
   return at == std::string_view::npos ? 99 : static_cast<int>(at);
@@ -96,22 +94,10 @@ struct ExpressionStacks {
 }  // namespace
 
 bool LookupPredefined(const FixedName& name, uint16_t& value) {
-  int low = 1;
-  int high = kPredefinedCount;
-  int mid = low + (high - low) / 2;
-  for (;;) {
-    int order = ComparePredefined(name, mid);
-    if (order == 0 || high - low <= 1) break;
-    if (order > 0) {
-      low = mid;
-    } else {
-      high = mid;
-    }
-    mid = low + (high - low) / 2;
-  }
-  if (ComparePredefined(name, mid) != 0) mid = high;
-  if (ComparePredefined(name, mid) != 0) return false;
-  value = kPredefined[mid - 1].value;
+  const int row = FindNameRow(name, kPredefinedCount,
+                              [](int r) -> const FixedName& { return kPredefinedNames[r - 1]; });
+  if (row == 0) return false;
+  value = kPredefined[row - 1].value;
   return true;
 }
 

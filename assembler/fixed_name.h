@@ -49,4 +49,26 @@ struct FixedName {
   }
 };
 
+// Row 1..rows of a table sorted by name whose name matches, or 0. The
+// bisection stops with two candidates left and tries both.
+template <typename RowName>
+int FindNameRow(const FixedName& name, int rows, RowName rowName) {
+  int low = 1;
+  int high = rows;
+  int mid = low + (high - low) / 2;
+  for (;;) {
+    int order = name.Compare(rowName(mid));
+    if (order == 0 || high - low <= 1) break;
+    if (order > 0) {
+      low = mid;
+    } else {
+      high = mid;
+    }
+    mid = low + (high - low) / 2;
+  }
+  if (name == rowName(mid)) return mid;
+  if (name == rowName(high)) return high;
+  return 0;
+}
+
 }  // namespace tarn

@@ -243,22 +243,8 @@ constexpr std::array<uint8_t, 256> kCycleTable = BuildCycles();
 const OperationEntry& OperationRow(int row) { return kOperationTable[row - 1]; }
 
 int LookupOperation(const FixedName& pattern) {
-  int low = 1;
-  int high = kOperationRows;
-  int mid = low + (high - low) / 2;
-  for (;;) {
-    int order = pattern.Compare(OperationRow(mid).pattern);
-    if (order == 0 || high - low <= 1) break;
-    if (order > 0) {
-      low = mid;
-    } else {
-      high = mid;
-    }
-    mid = low + (high - low) / 2;
-  }
-  if (pattern == OperationRow(mid).pattern) return mid;
-  if (pattern == OperationRow(high).pattern) return high;
-  return 0;
+  return FindNameRow(pattern, kOperationRows,
+                     [](int row) -> const FixedName& { return OperationRow(row).pattern; });
 }
 
 const std::array<uint8_t, 256>& CycleTable() { return kCycleTable; }
