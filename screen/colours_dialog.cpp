@@ -1,8 +1,8 @@
 #include "screen/colours_dialog.h"
 
-#include <cstdio>
 #include <string>
 
+#include "simcore/cell_value.h"
 #include "textui/input_field.h"
 #include "textui/popup_window.h"
 
@@ -21,9 +21,7 @@ void ShowPalette(tui::PopupWindow& window) {
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 16; ++j) {
       const int value = 16 * i + j;
-      char text[4];
-      std::snprintf(text, sizeof text, "%02X ", value);
-      window.Write(i + 2, 3 * j + 2, text, static_cast<std::uint8_t>(value));
+      window.Write(i + 2, 3 * j + 2, Hex2(value) + " ", static_cast<std::uint8_t>(value));
     }
 }
 

@@ -1,9 +1,9 @@
 #include "simcore/sim_errors.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
+#include "simcore/cell_value.h"
 #include "simcore/machine.h"
 
 namespace zev {
@@ -63,13 +63,7 @@ constexpr std::array<std::string_view, kSimMessageCount> kMessages = {
 };
 
 std::string LocationPrefix(std::uint16_t location, bool shortForm) {
-  char text[32];
-  if (shortForm) {
-    std::snprintf(text, sizeof text, "At location %02X - ", location & 0xFF);
-  } else {
-    std::snprintf(text, sizeof text, "At location %04X - ", location);
-  }
-  return text;
+  return "At location " + (shortForm ? Hex2(location) : Hex4(location)) + " - ";
 }
 
 }  // namespace
