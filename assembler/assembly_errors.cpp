@@ -27,6 +27,7 @@ constexpr ErrorText kErrorTexts[] = {
     {AsmError::kBraceNotFound, true, "17 '}' not found."},
     {AsmError::kMacroInsideExpansion, true, "MACRO definition inside a macro expansion."},
     {AsmError::kMacroChainTooLong, true, "macro calls chained too deep (a macro calls itself?)."},
+    {AsmError::kMacroNotEnded, true, "MACRO without $MACROEND before the end of the source."},
     {AsmError::kListingWrite, false, "error 14 writing .LST or .MAP file - check disk space."},
     {AsmError::kObjectWrite, false, "error 15 writing object file - check disk space."},
     {AsmError::kAborted, false, "assembly aborted"},

@@ -25,6 +25,7 @@ enum class AsmError : uint8_t {
   kBraceNotFound,
   kMacroInsideExpansion,
   kMacroChainTooLong,
+  kMacroNotEnded,
   kListingWrite,
   kObjectWrite,
   kAborted,

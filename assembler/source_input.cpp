@@ -319,10 +319,14 @@ InputStatus SourceInput::DefineMacro(const ParameterList& parameters, bool lineF
   macro.firstLine = macroLines_.size();
   SourceLine line;
   InputStatus status;
+  bool ended = false;
   while (ReadSourceLine(line, status)) {
     if (!status.Ok()) return status;
     if (line.normalLength < 2) continue;
-    if (EndsMacroBody(line.normal[0])) break;
+    if (EndsMacroBody(line.normal[0])) {
+      ended = true;
+      break;
+    }
     // The normalised text, cut to 50, and one more blank: a body line is
     // stored (and listed) with that blank even after the normaliser's own.
     MacroLine body{macroText_.size(), std::min(line.normalLength, kMacroLineChars) + 1};
@@ -332,6 +336,9 @@ InputStatus SourceInput::DefineMacro(const ParameterList& parameters, bool lineF
   }
   macro.lineCount = macroLines_.size() - macro.firstLine;
   macros_.push_back(macro);
+  // A forgotten $MACROEND would swallow the rest of the program and the
+  // assembly would still report success with no code.
+  if (!ended && status.Ok()) return {AsmError::kMacroNotEnded, nullptr};
   return status;
 }
 

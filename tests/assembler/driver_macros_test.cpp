@@ -132,13 +132,17 @@ INSTANTIATE_TEST_SUITE_P(
         MacroError{" MACRO M\n MACRO N\n$MACROEND\n M\n",
                    "Inside macro ... error MACRO definition inside a macro expansion."}));
 
-TEST(DriverMacros, EmptyBodyAndBodyToTheEndOfTheSource) {
+TEST(DriverMacros, EmptyBodyAndBodyWithoutItsEnd) {
   AsmRun empty;
   EXPECT_EQ(empty.Assemble(" MACRO M\n$MACROEND\n M\n NOP\n").status, 0) << empty.result.message;
   EXPECT_EQ(empty.Bytes(), (Bytes{0x9D}));
+  // A body that runs to the end of the source lost its $MACROEND: the rest
+  // of the program would vanish into it.
   AsmRun open;
-  EXPECT_EQ(open.Assemble(" NOP\n MACRO M\n NOP\n").status, 0) << open.result.message;
-  EXPECT_EQ(open.Bytes(), (Bytes{0x9D}));
+  EXPECT_EQ(open.Assemble(" NOP\n MACRO M\n NOP\n END\n").message,
+            "error MACRO without $MACROEND before the end of the source.");
+  EXPECT_EQ(open.result.status, 1);
+  EXPECT_EQ(open.result.line, 4);
 }
 
 TEST(DriverConditionals, MarkedDirectivesEndSkippedRegions) {
