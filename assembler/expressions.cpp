@@ -82,8 +82,6 @@ int Precedence(char op) {
   return 2;
 }
 
-char HexDigit(unsigned v) { return kDigits[v & 0xF]; }
-
 struct ExpressionStacks {
   std::array<int16_t, kStackDepth> values;
   std::array<char, kStackDepth> operators;
@@ -197,12 +195,7 @@ bool OperandEvaluator::EvaluateLabel(std::string_view text) {
   }
   // Labels inside a macro expansion carry the expansion number.
   if (text.size() < 11) {
-    char local[kNameChars];
-    std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) local[i] = text[i];
-    local[n++] = ':';
-    for (int shift = 12; shift >= 0; shift -= 4) local[n++] = HexDigit(expansionCounter >> shift);
-    if (LookupSymbol(FixedName::From(std::string_view(local, n)), found)) {
+    if (LookupSymbol(MacroLocalName(text, expansionCounter), found)) {
       value = found;
       return true;
     }

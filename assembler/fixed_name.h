@@ -49,6 +49,19 @@ struct FixedName {
   }
 };
 
+// The name a label takes inside macro expansion number `expansion`: the
+// label, ':' and the number as four upper-case hex digits (LOOP:0003). The
+// definition and the lookup must build it the same way.
+inline FixedName MacroLocalName(std::string_view label, unsigned expansion) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  char local[kNameChars];
+  std::size_t n = label.size() < kNameChars - 5 ? label.size() : kNameChars - 5;
+  std::memcpy(local, label.data(), n);
+  local[n++] = ':';
+  for (int shift = 12; shift >= 0; shift -= 4) local[n++] = kHex[(expansion >> shift) & 0xF];
+  return FixedName::From(std::string_view(local, n));
+}
+
 // Row 1..rows of a table sorted by name whose name matches, or 0. The
 // bisection stops with two candidates left and tries both.
 template <typename RowName>

@@ -270,14 +270,9 @@ InputStatus SourceInput::SubstituteArguments(SplitFields& fields, FixedName& lab
   }
   if (fields.hasLabel) {
     if (fields.labelLength > 8) return {AsmError::kMacroLabelTooLong, nullptr};
-    char local[kNameChars];
-    int n = fields.labelLength;
-    std::copy(fields.label, fields.label + n, local);
-    local[n++] = ':';
-    constexpr char kHex[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4) local[n++] = kHex[(expansionCounter_ >> shift) & 0xF];
-    label = FixedName::From(std::string_view(local, static_cast<std::size_t>(n)));
-    labelLength = n;
+    label = MacroLocalName(std::string_view(fields.label, static_cast<std::size_t>(fields.labelLength)),
+                           expansionCounter_);
+    labelLength = fields.labelLength + 5;
   }
   return {};
 }
