@@ -185,6 +185,18 @@ TEST_F(ListingTest, PagesHoldTheirHeadingAndPageLengthMinusEightLines) {
                      }));
 }
 
+TEST_F(ListingTest, TheRestOfABrokenLineMayStartTheNextPage) {
+  Make(false);
+  writer_->SetPageLength(9);  // a heading and one more line per page
+  writer_->SetPageWidth(40);
+  ASSERT_TRUE(writer_->WriteFirstHeading());
+  ASSERT_TRUE(writer_->ListText(std::string(35, 'a') + " bbbbbb"));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         "", kTitle + "1", "", "", "", std::string(35, 'a') + " ",
+                         "\f", kTitle + "2", "", "", "", std::string(34, ' ') + "bbbbbb",
+                     }));
+}
+
 TEST_F(ListingTest, PageForcesAHeadingAndAnEmptyLine) {
   Make(false);
   ASSERT_TRUE(writer_->WriteFirstHeading());

@@ -179,7 +179,7 @@ TEST_F(BatchOutputsTest, MacroExpansionsShownOrHidden) {
 }
 
 TEST_F(BatchOutputsTest, IncludeLinesListedOnlyWhenAsked) {
-  Write("defs.inc", "* from the include\r\nK EQU 3\r\n");
+  Write("defs.inc", "* from the include\r\nK EQU 3\r\n EJECT\r\n");
   Write("inc.asm", Dos({" INCLUDE \"defs.inc\"", " LDA #K"}));
   for (const bool shown : {false, true}) {
     AssemblerOptions options;
@@ -188,6 +188,8 @@ TEST_F(BatchOutputsTest, IncludeLinesListedOnlyWhenAsked) {
     const std::string listing = Read("inc.lst");
     EXPECT_EQ(listing.find("* from the include") != std::string::npos, shown) << listing;
     EXPECT_NE(listing.find(" 0200 A603"), std::string::npos) << listing;
+    // A hidden EJECT starts no page either.
+    EXPECT_EQ(listing.find('\f') != std::string::npos, shown) << listing;
   }
 }
 
