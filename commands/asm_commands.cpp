@@ -67,10 +67,7 @@ bool AssembleOne(SimContext& c, const DisassemblySource& source) {
   const DisassembledLine shown = DisassembleLine(source, current);
   c.sink.Write(shown.text);
   std::string typed;
-  if (!ReadCommandLine(c, typed)) {
-    c.sink.WriteLine("");  // the input has ended: close the prompt line
-    return false;
-  }
+  if (!ReadCommandLine(c, typed)) return false;
 
   const AsmLine assembled = AssembleLine(typed, current, c.symbols);
   switch (assembled.status) {

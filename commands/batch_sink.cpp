@@ -47,7 +47,13 @@ bool StreamLineInput::ReadLine(std::string& line) {
   // A program driving zev05k through pipes sees all output of a command
   // before zev05k waits for the next line.
   sink_.Flush();
-  if (!ReadBoundedLine(in_, line)) return false;
+  if (!ReadBoundedLine(in_, line)) {
+    // The input has ended: a prompt still open is ended as by Enter, so
+    // what the command prints next starts a line of its own.
+    sink_.EndPendingLine();
+    sink_.Flush();
+    return false;
+  }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (interrupt_ != nullptr) *interrupt_ = 0;
   sink_.EndPendingLine();

@@ -15,8 +15,9 @@
 namespace zev {
 
 // Both the commands' sink and the chip's message output. Text written
-// without a line end (MM's cell prompt, ASM's line) is ended when the next
-// input line is read, as the Enter key ends it on screen.
+// without a line end (a prompt, MM's cell prompt, ASM's line) is ended when
+// the next input line is read, as the Enter key ends it on screen, and when
+// the input ends.
 class BatchSink : public MessageSink, public MessageOutput {
  public:
   explicit BatchSink(std::ostream& out) : out_(out) {}

@@ -40,10 +40,7 @@ void ModifyInteractively(SimContext& c, uint32_t address) {
   std::string line;
   while (address <= kLastAddress) {
     c.sink.Write(CellPrompt(c.machine, address));
-    if (!ReadCommandLine(c, line)) {
-      c.sink.WriteLine("");  // the input has ended: close the cell prompt
-      return;
-    }
+    if (!ReadCommandLine(c, line)) return;
     const CommandTokens tokens = Tokenize(line);
     if (tokens.count == 0) {
       ++address;

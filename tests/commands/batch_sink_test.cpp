@@ -22,8 +22,10 @@ TEST(BatchSinkTest, TextWithoutLineEndIsEndedByTheNextInputLine) {
   EXPECT_EQ(line, "");
   ASSERT_TRUE(input.ReadLine(line));
   EXPECT_EQ(line, "last");
+  sink.Write(" Name of object file : ");
+  EXPECT_FALSE(input.ReadLine(line));  // the end of the input ends the prompt too
   EXPECT_FALSE(input.ReadLine(line));
-  EXPECT_EQ(out.str(), "0200 = XX \ndone\n");
+  EXPECT_EQ(out.str(), "0200 = XX \ndone\n Name of object file : \n");
 }
 
 TEST(BatchSinkTest, OverlongLineKeepsItsStartAndTheNextLineStaysWhole) {

@@ -137,6 +137,37 @@ TEST_F(ObjectCommands, UploadWritesTheNameAsTyped) {
   EXPECT_THAT(session_.folder.ReadFile("bare"), StartsWith(testing::SRecord(0x200, {1})));
 }
 
+// Input that ends at a prompt ends the prompt's line, as an empty answer
+// would: what the command prints next does not run into it.
+TEST(PromptAtEndOfInput, EndsThePromptLine) {
+  const std::string registers = "PC=XXXX A=XX X=XX SP=FF CCR=01000 IRQ=1 \n";
+  testing::TempFolder files;
+  files.WriteFile("cap.txt", "");
+  const std::string missing = (files.path() / "nothere").string();
+  const struct {
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"LOAD", " Name of object file : \nMissing file name. \n"},
+      {"LOADH", " Name of object file : \nMissing file name. \n"},
+      {"LOAD " + missing, "      No such file : " + missing + ".s19\n Name of object file: \n"},
+      {"SCRIPT", " Name of script file : \nScript file  not found.\n"},
+      {"LOADMAP", " Name of MAP file: \nMap file not found - usage: LOADMAP filename\n"},
+      {"UPLOAD", " Name of S19 file to write : \n"},
+      {"CAPTURE " + (files.path() / "cap.txt").string(), "File exists :  A - append  R - rewrite \n" + registers},
+      {"ASM 200", "0200        XX     uninitialized         \n" + registers},
+      {"MM 200", "0200 = XX \n" + registers},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    testing::Session session;
+    ASSERT_TRUE(session.Start({}));
+    session.in.str(c.line + "\n");
+    RunCommandLoop(session.context, session.dispatcher);
+    EXPECT_EQ(session.out.str(), c.shown);
+  }
+}
+
 TEST_F(ObjectCommands, UploadReportsAFileThatCannotBeWritten) {
   EXPECT_THAT(Run("UPLOAD " + Path("no/such/dir/out.s19") + "\nUPLOAD\n\n"),
               ElementsAre("Cannot write file " + Path("no/such/dir/out.s19"), " Name of S19 file to write : "));
