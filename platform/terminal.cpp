@@ -158,6 +158,7 @@ TerminalOpenResult TerminalSession::Open(const TerminalOptions& options) {
   impl.keyboard = std::make_unique<TerminalKeyboard>(
       STDIN_FILENO, decoding, impl.clock, [display] { display->Resize(); },
       console && ConsoleReportsShiftState(STDIN_FILENO));
+  impl.keyboard->HoldKeysWhile([display] { return display->TooSmall(); });
   gOpenSession = this;
   if (!gAtExitRegistered) {
     std::atexit(CloseAtExit);

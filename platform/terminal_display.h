@@ -21,13 +21,14 @@ class CursesDisplay final : public Display {
   void ResetCursorShape();
 
   bool HasColour() const { return colour_; }
+  // Smaller than 80 x 25: only the size message is shown.
+  bool TooSmall() const;
 
  private:
   void SetupColours();
   void DrawCell(int row, int col, Cell cell);
   void DrawTooSmall();
   void PlaceCursor(const CursorState& cursor);
-  bool TooSmall() const;
 
   CellGrid last_{};
   CursorState lastCursor_{};

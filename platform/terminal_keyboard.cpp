@@ -80,6 +80,10 @@ bool TerminalKeyboard::KeyOnItsWay() const {
 }
 
 bool TerminalKeyboard::KeyPressed() {
+  if (Holding()) {
+    HandleResize();
+    return hungUp_;
+  }
   if (!keys_.empty()) return true;
   int64_t now = clock_.NowMs();
   if (bytes_.empty() && now - lastCheckMs_ < kQuietMs) return false;
@@ -95,7 +99,15 @@ bool TerminalKeyboard::KeyPressed() {
 bool TerminalKeyboard::WaitForKey(int timeoutMs) {
   int64_t until = clock_.NowMs() + std::max(timeoutMs, 0);
   for (;;) {
-    if (!keys_.empty() || hungUp_) return true;
+    if (hungUp_) return true;
+    if (Holding()) {
+      int64_t left = until - clock_.NowMs();
+      if (left < 0) return false;
+      Fill(static_cast<int>(std::min<int64_t>(left, kIdleWakeMs)));
+      Decode(false);
+      continue;
+    }
+    if (!keys_.empty()) return true;
     int64_t now = clock_.NowMs();
     int64_t wait = until - now;
     if (!bytes_.empty()) {
@@ -115,8 +127,8 @@ bool TerminalKeyboard::WaitForKey(int timeoutMs) {
 }
 
 Key TerminalKeyboard::ReadKey() {
-  while (keys_.empty() && !hungUp_) {
-    if (bytes_.empty()) {
+  while ((keys_.empty() || Holding()) && !hungUp_) {
+    if (bytes_.empty() || Holding()) {
       // Wake now and then: a resize that lands just before the wait
       // still gets its redraw soon.
       Fill(kIdleWakeMs);

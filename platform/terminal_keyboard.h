@@ -26,6 +26,11 @@ class TerminalKeyboard final : public Keyboard {
   TerminalKeyboard(int fd, const KeyDecoderOptions& options, Clock& clock,
                    std::function<void()> onResize, bool consoleShiftState);
 
+  // While hold() is true (the screen is too small to be seen), typed keys
+  // wait in the queue instead of reaching the program, so no command runs
+  // unseen; they arrive in order once it turns false.
+  void HoldKeysWhile(std::function<bool()> hold) { hold_ = std::move(hold); }
+
   bool KeyPressed() override;
   Key ReadKey() override;
   bool WaitForKey(int timeoutMs) override;
@@ -41,11 +46,13 @@ class TerminalKeyboard final : public Keyboard {
   int ConsoleShiftState() const;
   // Bytes are waiting that will make a key once the Esc time is over.
   bool KeyOnItsWay() const;
+  bool Holding() const { return hold_ && hold_(); }
 
   int fd_;
   KeyDecoderOptions options_;
   Clock& clock_;
   std::function<void()> onResize_;
+  std::function<bool()> hold_;
   bool consoleShiftState_;
   std::string bytes_;
   std::deque<Key> keys_;

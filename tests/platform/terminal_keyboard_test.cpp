@@ -69,5 +69,20 @@ TEST_F(PipeKeyboard, AHungUpTerminalEndsEveryLoopWithEsc) {
   EXPECT_TRUE(keyboard.KeyPressed());
 }
 
+TEST_F(PipeKeyboard, KeysTypedWhileTheScreenIsTooSmallWaitUntilItCanBeSeen) {
+  // A command must never run while the user sees only the size message.
+  SystemClock clock;
+  TerminalKeyboard keyboard = Make(clock);
+  bool tooSmall = true;
+  keyboard.HoldKeysWhile([&] { return tooSmall; });
+  Type("ab");
+  EXPECT_FALSE(keyboard.WaitForKey(20));
+  EXPECT_FALSE(keyboard.KeyPressed());
+  tooSmall = false;
+  EXPECT_TRUE(keyboard.WaitForKey(20));
+  EXPECT_EQ(keyboard.ReadKey(), Key::Char('a'));
+  EXPECT_EQ(keyboard.ReadKey(), Key::Char('b'));
+}
+
 }  // namespace
 }  // namespace plat
