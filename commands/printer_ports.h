@@ -1,32 +1,33 @@
 #pragma once
-// Which printer ports exist: ZEV05K_LPT1..ZEV05K_LPT3 name a ppdev device,
-// "sim-pod", "sim-socket" or "none". Unset, port n is /dev/parport(n-1)
-// when that device exists; otherwise port 1 is an unconnected port (the
-// pod reads as missing) and ports 2 and 3 do not exist.
+// The printer ports as the commands see them: whether port 1..3 exists,
+// and the ports' back ends for the pod link and the programming socket
+// (platform/printer_ports.h resolves ZEV05K_LPT1..ZEV05K_LPT3).
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "commands/sim_context.h"
+#include "platform/printer_ports.h"
 
 namespace zev {
 
 class SettingsPrinterPorts : public PrinterPorts {
  public:
   using Settings = std::array<std::optional<std::string>, 3>;
-  using DeviceExists = std::function<bool(const std::string& path)>;
+  using DeviceExists = plat::PrinterPortSettings::DeviceExists;
 
+  // Setting texts of ports 1..3 (nullopt: unset), devices checked with
+  // `deviceExists`.
   SettingsPrinterPorts(Settings settings, DeviceExists deviceExists);
+  explicit SettingsPrinterPorts(plat::PrinterPortSettings settings);
 
-  bool PortExists(int port) const override;
-  // What the port is: the setting, the default device, "unconnected" or "".
-  std::string PortDevice(int port) const;
+  bool PortExists(int port) const override { return bank_.Exists(port); }
+  plat::PrinterPortBank& Bank() { return bank_; }
+  const plat::PrinterPortSetting& Setting(int port) const { return bank_.Settings().Setting(port); }
 
  private:
-  Settings settings_;
-  DeviceExists deviceExists_;
+  plat::PrinterPortBank bank_;
 };
 
 // The settings from the environment, devices checked on the file system.

@@ -23,19 +23,6 @@ SettingsPrinterPorts Ports(SettingsPrinterPorts::Settings settings, bool devices
                               [devicesPresent](const std::string&) { return devicesPresent; });
 }
 
-TEST(PrinterPortsTest, SettingsAndDefaults) {
-  const auto bare = Ports({});
-  EXPECT_TRUE(bare.PortExists(1));  // unconnected, but there
-  EXPECT_FALSE(bare.PortExists(2));
-  EXPECT_FALSE(bare.PortExists(3));
-  EXPECT_FALSE(bare.PortExists(4));
-  EXPECT_TRUE(Ports({}, true).PortExists(3));
-  const auto named = Ports({std::string("none"), std::string("sim-pod"), std::string("/dev/parport7")});
-  EXPECT_FALSE(named.PortExists(1));
-  EXPECT_TRUE(named.PortExists(2));
-  EXPECT_EQ(named.PortDevice(3), "/dev/parport7");
-}
-
 struct ArgumentCase {
   std::vector<std::string> arguments;
   bool monochrome, noBanner;
