@@ -47,9 +47,13 @@ constexpr std::array<HelpTopic, 13> kTopics{{
      "$200-$3FF into the EPROM, reads it back, checks blank, verifies, and\n"
      "programs or reads the personality EPROM and the MOR."},
     {"LOG FILES",
-     "F6 opens the log window: the DEBUG lines can be written to a log file,\n"
-     "appended to an existing one or rewritten. CAPTURE file records every\n"
-     "change of PORTA and PORTB with its cycle count; CAPTUREOFF closes it."},
+     "F6 opens the log window, in which you type notes while debugging: each\n"
+     "line ended with Enter is added to the log file, Esc hides the window.\n"
+     "The first F6 asks for the file's name; an existing file can be appended\n"
+     "to (A) or replaced (R), or another name given (N). On opening, a header\n"
+     "line with the date and time is written. The file stays open until QUIT.\n"
+     "CAPTURE file records every store to PORTA and PORTB with the cycle\n"
+     "count; CAPTUREOFF closes it."},
     {"STARTUP",
      "zev05k [BW] [*] [1|2|3] [object file]\n"
      "BW monochrome, * no banner, 1-3 the pod's printer port, and an object file\n"

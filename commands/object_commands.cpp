@@ -71,7 +71,7 @@ bool LoadObjectFile(SimContext& c, const std::filesystem::path& file, ObjectKind
 // A name answered at a prompt; blanks around it are not part of it.
 std::string ReadTypedName(SimContext& c) {
   std::string name;
-  if (!ReadKeyboardLine(c, name)) return {};
+  if (!ReadKeyboardAnswer(c, name)) return {};
   const auto first = name.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   return name.substr(first, name.find_last_not_of(" \t") - first + 1);
@@ -88,6 +88,9 @@ std::optional<std::filesystem::path> OpenObjectName(SimContext& c, std::string& 
   for (;;) {
     if (auto found = FindFile(name)) return found;
     c.sink.WriteLine(std::string(kNoSuchFile) + name);
+    // Headless, the next input line is the next command, not an answer:
+    // asking again would swallow the rest of the command stream.
+    if (c.headless) return std::nullopt;
     c.sink.Write(kObjectRetryPrompt);
     typed = ReadTypedName(c);
     if (typed.empty()) return std::nullopt;

@@ -36,6 +36,16 @@ bool ReadKeyboardLine(SimContext& context, std::string& line) {
   return true;
 }
 
+bool ReadKeyboardAnswer(SimContext& context, std::string& line) {
+  if (!context.keyboard.ReadAnswer(line)) {
+    line.clear();
+    context.quitRequested = true;
+    return false;
+  }
+  line = CutCommandLine(line);
+  return true;
+}
+
 bool ReadCommandLine(SimContext& context, std::string& line) {
   if (TakePendingResume(context, line)) return true;
   if (context.script != nullptr && context.script->NextScriptLine(context, line)) {

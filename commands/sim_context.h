@@ -34,6 +34,9 @@ class LineInput {
   virtual ~LineInput() = default;
   // One typed line without its line end; false when no more input will come.
   virtual bool ReadLine(std::string& line) = 0;
+  // An answer to a question (a file name): as ReadLine, but Esc cancels,
+  // ending the line as an empty answer does.
+  virtual bool ReadAnswer(std::string& line) { return ReadLine(line); }
   // One key for single-key prompts (upper-cased by the caller); 0 for an
   // extended key or when no more input will come.
   virtual int ReadKey() = 0;
@@ -116,5 +119,7 @@ bool ReadCommandLine(SimContext& context, std::string& line);
 // A line from the keyboard only (file name prompts that must not be taken
 // from the running script).
 bool ReadKeyboardLine(SimContext& context, std::string& line);
+// An answer to a file name question from the keyboard; Esc gives "".
+bool ReadKeyboardAnswer(SimContext& context, std::string& line);
 
 }  // namespace zev

@@ -103,6 +103,11 @@ bool PromptInput::ReadLine(std::string& line) {
       continue;
     }
     if (key == keys::kEnter) break;
+    if (key == keys::kEsc && escCancels_) {
+      for (std::size_t i = 0; i < typed.size(); ++i) debug_.EraseLastChar();
+      typed.clear();
+      break;
+    }
     if (key == keys::kBackspace) {
       if (!typed.empty()) {
         typed.pop_back();
@@ -117,6 +122,13 @@ bool PromptInput::ReadLine(std::string& line) {
   }
   EndLine(line, typed);
   return true;
+}
+
+bool PromptInput::ReadAnswer(std::string& line) {
+  escCancels_ = true;
+  const bool read = ReadLine(line);
+  escCancels_ = false;
+  return read;
 }
 
 int PromptInput::ReadKey() {

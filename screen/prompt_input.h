@@ -27,6 +27,7 @@ class PromptInput : public LineInput {
   void Attach(ScreenWithDialogs& screen) { screen_ = &screen; }
 
   bool ReadLine(std::string& line) override;
+  bool ReadAnswer(std::string& line) override;
   // A character key for single-key prompts; extended keys are skipped.
   int ReadKey() override;
 
@@ -52,6 +53,7 @@ class PromptInput : public LineInput {
   RepeatBuffer repeat_;
   bool endWhenIdle_ = false;
   bool promptShown_ = false;  // ">" stands at the end of the window's text
+  bool escCancels_ = false;   // reading an answer: Esc ends it empty
   std::string typed_;         // the line typed so far
 };
 

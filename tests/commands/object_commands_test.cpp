@@ -54,21 +54,14 @@ TEST_F(ObjectCommands, LoadWithoutExtensionAndWithoutMap) {
   EXPECT_EQ(Cell(0x200), 0xA6);
 }
 
-TEST_F(ObjectCommands, MissingFileDialogAsksAgainOrCancels) {
+// Headless there is nobody to answer a repeated question: the load is
+// cancelled and the next line is a command again (the screen asks again).
+TEST_F(ObjectCommands, MissingFileCancelsTheLoadAndTheNextLineIsACommand) {
   Write("prog.s19", testing::ProgramS19());
-  // Blanks around an answer are not part of the name.
-  auto out = Run("LOAD " + Path("nothere") + "\n" + Path("alsonot") + "\n  " + Path("prog") + " \n");
-  EXPECT_THAT(out, ElementsAre("      No such file : " + Path("nothere.s19"), " Name of object file: ",
-                               "      No such file : " + Path("alsonot.s19"), " Name of object file: ",
+  const auto out = Run("LOAD " + Path("nothere") + "\nREG\nLOAD " + Path("prog") + "\n");
+  EXPECT_THAT(out, ElementsAre("      No such file : " + Path("nothere.s19"), StartsWith("PC=XXXX"),
                                "Loading - loaded.", "No MAP file loaded"));
   EXPECT_EQ(Cell(0x200), 0xA6);
-
-  testing::Session fresh;
-  ASSERT_TRUE(fresh.Start({}));
-  out = fresh.Execute("LOAD " + Path("nothere") + "\n   \nREG\n");
-  EXPECT_THAT(out, ElementsAre("      No such file : " + Path("nothere.s19"), " Name of object file: ",
-                               StartsWith("PC=XXXX")));
-  EXPECT_EQ(fresh.machine.memory.cells[0x200], kCellXX);
 }
 
 TEST_F(ObjectCommands, EmptyNameIsMessage19) {
@@ -150,7 +143,7 @@ TEST(PromptAtEndOfInput, EndsThePromptLine) {
   } cases[] = {
       {"LOAD", " Name of object file : \nMissing file name. \n"},
       {"LOADH", " Name of object file : \nMissing file name. \n"},
-      {"LOAD " + missing, "      No such file : " + missing + ".s19\n Name of object file: \n"},
+      {"LOAD " + missing, "      No such file : " + missing + ".s19\n"},
       {"SCRIPT", " Name of script file : \nScript file  not found.\n"},
       {"LOADMAP", " Name of MAP file: \nMap file not found - usage: LOADMAP filename\n"},
       {"UPLOAD", " Name of S19 file to write : \n"},

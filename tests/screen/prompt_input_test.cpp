@@ -112,5 +112,30 @@ TEST_F(Prompt, LongOutputWrapsAtTheWindowEdge) {
   EXPECT_EQ(*(full + 1), "bc");
 }
 
+// On the screen a missing object file is asked for again; Esc cancels that
+// question (and any file name question) as an empty answer does, and the
+// prompt takes commands again.
+TEST_F(Prompt, EscCancelsAFileNameQuestion) {
+  Start();
+  const std::string missing = (folder.path() / "nothere").string();
+  TypeKeys("LOAD " + missing + "\ralsonot", {kEsc});
+  TypeKeys("REG", {kEnter});
+  const std::vector<std::string> rows = DebugRows();
+  const auto asked = std::find_if(rows.begin(), rows.end(), [](const std::string& row) {
+    return row.find("Name of object file:") != std::string::npos;
+  });
+  ASSERT_NE(asked, rows.end());
+  EXPECT_EQ(asked->find("alsonot"), std::string::npos) << *asked;
+  EXPECT_TRUE(DebugShows(">REG"));
+  EXPECT_FALSE(DebugShows("No such command"));
+  EXPECT_EQ(session.Context().machine.memory.cells[0x200], kCellXX);
+}
+
+TEST_F(Prompt, EscAtTheCommandPromptIsNoAnswer) {
+  Start();
+  TypeKeys("REG", {kEsc, kEnter});
+  EXPECT_TRUE(DebugShows(">REG"));
+}
+
 }  // namespace
 }  // namespace zev::testing
