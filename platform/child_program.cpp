@@ -1,7 +1,9 @@
 #include "platform/child_program.h"
 
 #include <signal.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,6 +128,65 @@ std::string FindProgram(const std::string& name, const std::string& dir) {
     start = end + 1;
   }
   return {};
+}
+
+std::optional<FedChild> StartFedChild(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv[0].empty()) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  // A socket rather than a pipe: send() with MSG_NOSIGNAL reports a child
+  // that stopped reading as EPIPE without a process-wide SIGPIPE setting.
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return std::nullopt;
+  ::shutdown(ends[0], SHUT_WR);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, argv[0].c_str(), &actions, &attr, args.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(ends[0]);
+  if (failed != 0) {
+    ::close(ends[1]);
+    errno = failed;
+    return std::nullopt;
+  }
+  return FedChild{pid, ends[1]};
+}
+
+bool SendToChild(const FedChild& child, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t sent = ::send(child.input, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+int FinishFedChild(FedChild& child) {
+  if (child.input >= 0) ::close(child.input);
+  child.input = -1;
+  const int status = child.pid > 0 ? WaitFor(child.pid) : -1;
+  child.pid = -1;
+  return status;
 }
 
 }  // namespace plat

@@ -3,7 +3,9 @@
 // blanks or shell characters pass unchanged).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/hand_over.h"
@@ -33,5 +35,30 @@ std::string ExecutableDirectory();
 // Where a program would be found: dir/name when it exists and is
 // executable, else the first match on PATH; "" when none.
 std::string FindProgram(const std::string& name, const std::string& dir);
+
+}  // namespace plat
+
+namespace plat {
+
+// A program started with its standard input fed by the caller (a print job):
+// `input` is a socket whose other end is the child's standard input, its
+// standard output goes nowhere, and it runs in a process group of its own so
+// the Ctrl-C that stops a run does not cancel it.
+struct FedChild {
+  int pid = -1;
+  int input = -1;  // write with SendToChild; close it to end the input
+};
+
+// Starts argv[0] (looked up on PATH when it has no '/'); nothing (errno)
+// when it cannot be started.
+std::optional<FedChild> StartFedChild(const std::vector<std::string>& argv);
+
+// Writes all of bytes to the child's input; false (errno EPIPE when the
+// child has stopped reading) without raising SIGPIPE.
+bool SendToChild(const FedChild& child, std::string_view bytes);
+
+// Closes the input and waits for the child; its exit status (128 + n after
+// signal n), or -1 when it cannot be waited for.
+int FinishFedChild(FedChild& child);
 
 }  // namespace plat
