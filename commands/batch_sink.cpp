@@ -3,26 +3,14 @@
 #include <istream>
 #include <string>
 
+#include "platform/text_files.h"
+
 namespace zev {
 namespace {
 
 // As many characters as a script line keeps; the rest of a longer line is
 // read and dropped, so input without line ends (/dev/zero) cannot fill memory.
 constexpr std::size_t kMaxLineKept = 255;
-
-bool ReadBoundedLine(std::istream& in, std::string& line) {
-  line.clear();
-  std::streambuf* buffer = in.rdbuf();
-  if (buffer == nullptr || !in.good()) return false;
-  bool any = false;
-  for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
-    any = true;
-    if (c == '\n') return true;
-    if (line.size() < kMaxLineKept) line.push_back(static_cast<char>(c));
-  }
-  in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
-  return any;
-}
 
 }  // namespace
 
@@ -47,7 +35,7 @@ bool StreamLineInput::ReadLine(std::string& line) {
   // A program driving zev05k through pipes sees all output of a command
   // before zev05k waits for the next line.
   sink_.Flush();
-  if (!ReadBoundedLine(in_, line)) {
+  if (!plat::ReadBoundedLine(in_, line, kMaxLineKept)) {
     // The input has ended: a prompt still open is ended as by Enter, so
     // what the command prints next starts a line of its own.
     sink_.EndPendingLine();

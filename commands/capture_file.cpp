@@ -21,19 +21,17 @@ std::string CaptureLine(uint32_t cycleCounter, CellValue portA, CellValue portB)
 
 bool CaptureFile::Start(const std::filesystem::path& file, bool append) {
   Stop();
-  out_.open(file, append ? std::ios::app : std::ios::trunc);
-  if (!out_) {
-    out_.close();
-    return false;
-  }
-  out_ << "\ncycle#       A            B       \n  Hex    Hex:Binary   Hex:Binary  \n\n";
+  if (!out_.Open(file, append ? plat::OutputMode::kAppend : plat::OutputMode::kTruncate)) return false;
   failed_ = false;
-  return true;
+  if (out_.Write("\ncycle#       A            B       \n  Hex    Hex:Binary   Hex:Binary  \n\n") &&
+      out_.Flush())
+    return true;
+  Stop();
+  return false;
 }
 
 void CaptureFile::Stop() {
-  if (out_.is_open()) out_.close();
-  out_.clear();
+  out_.Close();
 }
 
 bool CaptureFile::TakeWriteFailure() {
@@ -45,9 +43,9 @@ bool CaptureFile::TakeWriteFailure() {
 void CaptureFile::PortWritten(uint16_t address, CellValue value, uint32_t cycleCounter) {
   (void)address;
   (void)value;
-  if (!out_.is_open()) return;
-  out_ << CaptureLine(cycleCounter, machine_.memory.cells[kPortA], machine_.memory.cells[kPortB]) << '\n';
-  if (!out_) {
+  if (!out_.IsOpen()) return;
+  if (!out_.Write(CaptureLine(cycleCounter, machine_.memory.cells[kPortA], machine_.memory.cells[kPortB]) +
+                  '\n')) {
     Stop();
     failed_ = true;
   }

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
+#include "platform/output_file.h"
 #include "simcore/cell_value.h"
 #include "simcore/sim_hooks.h"
 
@@ -30,10 +30,11 @@ class CaptureFile : public PortCapture {
   explicit CaptureFile(const Machine& machine) : machine_(machine) {}
 
   // Opens (appending or rewriting) and writes the column heading. False when
-  // the file cannot be opened.
+  // the file cannot be opened or does not take the heading at once (a FIFO
+  // nobody reads): the program never waits for it.
   bool Start(const std::filesystem::path& file, bool append);
   void Stop();
-  bool On() const { return out_.is_open(); }
+  bool On() const { return out_.IsOpen(); }
   // Set once a write failed; the next command reports it.
   bool TakeWriteFailure();
 
@@ -41,7 +42,7 @@ class CaptureFile : public PortCapture {
 
  private:
   const Machine& machine_;
-  std::ofstream out_;
+  plat::OutputFile out_;
   bool failed_ = false;
 };
 

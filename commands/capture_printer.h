@@ -1,45 +1,23 @@
 #pragma once
 // Printer echo (PRINTON / PRINTOFF): register lines, numbered messages, DASM
-// lines and the capture notices also go to the printer. The printer is the
-// file or device named by ZEV05K_PRINTER, else the lp command; the echo sits
-// in front of the chip's message output and passes the screen text on.
+// lines and the capture notices also go to the printer (the platform's
+// printer sink: ZEV05K_PRINTER, else the lp command); the echo sits in front
+// of the chip's message output and passes the screen text on.
 
-#include <cstdio>
-#include <optional>
-#include <string>
 #include <string_view>
 
+#include "platform/printer_sink.h"
 #include "simcore/sim_hooks.h"
 
 namespace zev {
 
+inline constexpr const char* kPrinterSettingName = "ZEV05K_PRINTER";
 inline constexpr std::string_view kPrinterMissing =
     "Printer not available - set ZEV05K_PRINTER to a file or device.";
 
-class Printer {
- public:
-  // setting: ZEV05K_PRINTER's value, or nullopt when unset (then lp).
-  explicit Printer(std::optional<std::string> setting) : setting_(std::move(setting)) {}
-  ~Printer() { Close(); }
-  Printer(const Printer&) = delete;
-  Printer& operator=(const Printer&) = delete;
-
-  // Another setting takes effect at the next Open.
-  void SetSetting(std::optional<std::string> setting) { setting_ = std::move(setting); }
-  bool Open();
-  void Close();  // an lp job is printed when its pipe closes
-  bool IsOpen() const { return out_ != nullptr; }
-  void Write(std::string_view text);
-
- private:
-  std::optional<std::string> setting_;
-  std::FILE* out_ = nullptr;
-  int lpPid_ = -1;
-};
-
 class PrinterEcho : public MessageOutput {
  public:
-  explicit PrinterEcho(Printer& printer) : printer_(printer) {}
+  explicit PrinterEcho(plat::PrinterSink& printer) : printer_(printer) {}
 
   // Puts the echo in front of `screen` (the current message output).
   void Attach(MessageOutput* screen) { screen_ = screen; }
@@ -55,7 +33,7 @@ class PrinterEcho : public MessageOutput {
   }
 
  private:
-  Printer& printer_;
+  plat::PrinterSink& printer_;
   MessageOutput* screen_ = nullptr;
 };
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <vector>
 
-#include <unistd.h>
-
+#include "platform/file_save.h"
+#include "platform/text_files.h"
 #include "simcore/cell_value.h"
 
 namespace zev {
@@ -15,17 +15,6 @@ namespace {
 // Longer than any record can be (255 data bytes); the rest of a longer line
 // is read and dropped, so a binary file without line ends costs no memory.
 constexpr std::size_t kMaxLineKept = 1024;
-
-bool ReadBoundedLine(std::istream& in, std::string& line) {
-  line.clear();
-  std::streambuf* buf = in.rdbuf();
-  int c = buf->sbumpc();
-  if (c == std::char_traits<char>::eof()) return false;
-  for (; c != std::char_traits<char>::eof() && c != '\n'; c = buf->sbumpc()) {
-    if (line.size() < kMaxLineKept) line.push_back(static_cast<char>(c));
-  }
-  return true;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -79,7 +68,7 @@ void StopAt(ObjectLoadResult& result, LoadStop why, int line) {
 ObjectLoadResult LoadSRecords(std::istream& in, ObjectTarget& target) {
   ObjectLoadResult result;
   std::string line;
-  for (int number = 1; result.stop == LoadStop::None && ReadBoundedLine(in, line); ++number) {
+  for (int number = 1; result.stop == LoadStop::None && plat::ReadBoundedLine(in, line, kMaxLineKept); ++number) {
     if (line.size() < 2 || line[0] != 'S' || line[1] != '1') continue;
     const std::string_view body = std::string_view(line).substr(2);
     const auto count = RecordBytes(body, 1);
@@ -105,7 +94,7 @@ ObjectLoadResult LoadIntelHex(std::istream& in, ObjectTarget& target) {
   ObjectLoadResult result;
   uint32_t base = 0;  // from extended segment / linear address records
   std::string line;
-  for (int number = 1; result.stop == LoadStop::None && ReadBoundedLine(in, line); ++number) {
+  for (int number = 1; result.stop == LoadStop::None && plat::ReadBoundedLine(in, line, kMaxLineKept); ++number) {
     if (line.empty() || line[0] != ':') continue;
     const std::string_view body = std::string_view(line).substr(1);
     const auto count = RecordBytes(body, 1);
@@ -173,28 +162,7 @@ std::string FormatS19(const std::array<CellValue, kLoadLimit>& cells) {
 }
 
 bool WriteTextFile(const std::filesystem::path& file, std::string_view text) {
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (!ec) return true;
-  // Renaming onto a folder fails; the removal of the temporary file must not
-  // turn that failure into a success.
-  std::error_code ignored;
-  std::filesystem::remove(temp, ignored);
-  return false;
+  return plat::SaveFile(file, text);
 }
 
 std::string WithDefaultExtension(std::string_view name, std::string_view extension) {

@@ -9,11 +9,7 @@ namespace zev {
 
 namespace {
 
-std::optional<std::string> PrinterSetting() {
-  const char* value = std::getenv("ZEV05K_PRINTER");
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
+std::optional<std::string> PrinterSetting() { return plat::PrinterSetting(kPrinterSettingName); }
 
 }  // namespace
 

@@ -66,7 +66,7 @@ struct ObjectServices {
   ScriptFile script;
   ScriptSource scriptSource{script};
   CaptureFile capture;
-  Printer printer;
+  plat::PrinterSink printer;
   PrinterEcho echo{printer};
   VcdRecorder vcd;
   StepClock clock;

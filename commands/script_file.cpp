@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/sim_context.h"
+#include "platform/text_files.h"
 #include "simcore/machine.h"
 
 namespace zev {
@@ -16,22 +17,6 @@ constexpr std::size_t kMaxEcho = 255;
 // A DOS text file ends at its Ctrl-Z (the workbench editor writes one after
 // the last line); whatever follows it is not part of the text.
 constexpr int kCtrlZ = 0x1A;
-
-bool AtTextEnd(std::streambuf* buf) {
-  const int c = buf->sgetc();
-  return c == std::char_traits<char>::eof() || c == kCtrlZ;
-}
-
-bool ReadScriptLine(std::istream& in, std::string& line) {
-  line.clear();
-  std::streambuf* buf = in.rdbuf();
-  if (AtTextEnd(buf)) return false;
-  for (int c = buf->sbumpc(); c != std::char_traits<char>::eof() && c != '\n'; c = buf->sbumpc()) {
-    if (line.size() < kMaxEcho) line.push_back(static_cast<char>(c));
-    if (AtTextEnd(buf)) break;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -65,13 +50,13 @@ bool ScriptFile::NextLine(MessageSink& sink, std::string& line) {
   // An empty file still gives one (empty) line, as reading a text file at
   // its end does: the script ends on it and its empty command is refused.
   std::string whole;
-  ReadScriptLine(file_, whole);
+  plat::ReadBoundedLine(file_, whole, kMaxEcho, kCtrlZ);
   if (!whole.empty() && whole.back() == '\r') whole.pop_back();
   sink.WriteLine(whole);
   lineFromScript_ = true;
   const auto cut = whole.find_first_of(";\r");
   line = whole.substr(0, std::min<std::size_t>(cut, kCommandLineWidth));
-  if (AtTextEnd(file_.rdbuf())) {
+  if (plat::AtTextEnd(file_, kCtrlZ)) {
     Close();
     sink.WriteLine(kEndOfScript);
   }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "commands/object_files.h"
 #include "commands/printer_ports.h"
+#include "platform/file_save.h"
+#include "platform/text_files.h"
 #include "simcore/machine.h"
 
 namespace zev {
@@ -33,12 +33,11 @@ bool IsRegularFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::vector<uint8_t>> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
+// The whole file, or nothing when it cannot be read. One byte more than the
+// largest file start-up accepts is enough to tell a wrong size.
+std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
+  std::string bytes;
+  if (!plat::ReadWholeFile(path, bytes, kPersonalityFileSize + 1)) return std::nullopt;
   return bytes;
 }
 
@@ -137,7 +136,7 @@ void LoadPersonalityFile(SimContext& context, const std::filesystem::path& folde
     context.sink.WriteLine("Error in reading perosonality eprom file, clearing array.");
     return;
   }
-  machine.memory.cells[kMor] = (*bytes)[0];
+  machine.memory.cells[kMor] = static_cast<uint8_t>((*bytes)[0]);
   std::copy(bytes->begin() + 1, bytes->end(), machine.PersonalityImage.begin());
 }
 
@@ -146,22 +145,10 @@ bool SavePersonalityFile(SimContext& context, const std::filesystem::path& folde
   const CellValue mor = machine.memory.cells[kMor];
   std::string bytes(1, static_cast<char>(IsDefined(mor) ? mor : 0));
   for (uint8_t bit : machine.PersonalityImage) bytes += static_cast<char>(bit);
-  // Written beside the old file and renamed over it, so that a failed write
-  // never leaves a short eprom.per that the next start would reject.
+  // A failed write never leaves a short eprom.per that the next start would
+  // reject: the old file stays whole.
   const auto path = folder / kPersonalityFile;
-  auto temporary = path;
-  temporary += ".new";
-  bool written = false;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    written = static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
-    out.close();
-    written = written && !out.fail();
-  }
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, path, error);
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
+  if (!plat::SaveFile(path, bytes)) {
     context.sink.WriteLine("Unable to write personality eprom file " + path.string() + ".");
     return false;
   }

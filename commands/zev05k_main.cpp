@@ -16,15 +16,11 @@
 #include "commands/printer_ports.h"
 #include "commands/sim_context.h"
 #include "commands/startup.h"
+#include "platform/interrupt_flag.h"
 #include "screen/screen_session.h"
 #include "simcore/machine.h"
 
 namespace {
-
-// Set by Ctrl-C; the key poll reports it as a key press, which stops a run.
-volatile std::sig_atomic_t interruptRequested = 0;
-
-extern "C" void OnInterrupt(int) { interruptRequested = 1; }
 
 void PrintUsage(std::FILE* to) {
   std::fputs(
@@ -47,7 +43,8 @@ int RunBatch(std::vector<std::string> arguments) {
     std::fprintf(stderr, "%s\n", optionError.c_str());
     return 2;
   }
-  std::signal(SIGINT, OnInterrupt);
+  // Set by Ctrl-C; the key poll reports it as a key press, which stops a run.
+  volatile std::sig_atomic_t& interruptRequested = plat::InstallInterruptFlag();
   zev::Machine machine;
   zev::BatchSink sink(std::cout);
   zev::StreamLineInput keyboard(std::cin, sink, interruptRequested);

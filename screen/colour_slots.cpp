@@ -2,7 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+
+#include "platform/file_save.h"
 
 namespace zev {
 
@@ -46,30 +47,11 @@ std::optional<std::uint8_t> ParseColourEntry(std::string_view typed) {
 
 bool SaveColourFile(const std::filesystem::path& folder, const ColourSet& colours,
                     std::string& error) {
-  // Written beside the old file and renamed over it: a full disk must not
-  // leave a short file that the next start rejects.
-  const auto path = folder / kColourFileName;
-  auto temporary = path;
-  temporary += ".new";
-  bool written = false;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(reinterpret_cast<const char*>(colours.data()),
-                static_cast<std::streamsize>(colours.size()));
-      out.close();
-      written = !out.fail();
-    }
-    if (!written) error = std::strerror(errno);
-  }
-  std::error_code renameError;
-  if (written) std::filesystem::rename(temporary, path, renameError);
-  if (!written || renameError) {
-    if (renameError) error = renameError.message();
-    std::filesystem::remove(temporary, renameError);
-    return false;
-  }
-  return true;
+  // A full disk must not leave a short file that the next start rejects.
+  const std::string bytes(colours.begin(), colours.end());
+  if (plat::SaveFile(folder / kColourFileName, bytes)) return true;
+  error = std::strerror(errno);
+  return false;
 }
 
 }  // namespace zev

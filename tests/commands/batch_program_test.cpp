@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "session.h"
@@ -33,12 +34,12 @@ std::string Quote(const std::string& text) {
 // Runs zev05k in `folder` with `input` on standard input; `environment` is
 // put before the command ("ZEV05K_LPT1=none").
 ProgramRun RunZev(const TempFolder& folder, const std::string& arguments, const std::string& input,
-                  const std::string& environment = "") {
+                  const std::string& environment = "", const std::string& wrapper = "") {
   folder.WriteFile("stdin.txt", input);
   const std::string program = std::string(KIT_BINARY_DIR) + "/bin/zev05k";
   const std::string command = "cd " + Quote(folder.path().string()) +
                               " && env -u ZEV05K_LPT1 -u ZEV05K_LPT2 -u ZEV05K_LPT3 " + environment +
-                              " " + Quote(program) + " " + arguments +
+                              " " + wrapper + " " + Quote(program) + " " + arguments +
                               " <stdin.txt >stdout.txt 2>stderr.txt";
   ProgramRun run;
   const int raw = std::system(command.c_str());
@@ -86,6 +87,31 @@ TEST(BatchProgramTest, CtrlCStopsAFreeRunAndTheInputGoesOn) {
   EXPECT_EQ(out[out.size() - 3], "Operator interrupt.");
   EXPECT_THAT(out[out.size() - 2], StartsWith("PC=0200 "));
   EXPECT_EQ(out.back(), "0001H 1T 000001O 0000000000000001Q");
+}
+
+TEST(BatchProgramTest, CaptureOntoAFifoIsRefusedAndTheProgramGoesOn) {
+  TempFolder folder;
+  ASSERT_EQ(::mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
+  // timeout: a program that blocked on the FIFO would be killed, not waited for.
+  const ProgramRun run = RunZev(folder, "--batch", "LISTOFF\nCAPTURE fifo\nR\nEVAL 1\n", "", "timeout 20");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.out, ::testing::Contains("Cannot open capture file fifo"));
+  EXPECT_EQ(run.out.back(), "0001H 1T 000001O 0000000000000001Q");
+}
+
+TEST(BatchProgramTest, ASecondCtrlCEndsAProgramThatDidNotTakeTheFirst) {
+  TempFolder folder;
+  const std::string program = std::string(KIT_BINARY_DIR) + "/bin/zev05k";
+  // Standard input that never ends and never sends a line: nothing takes
+  // the first interrupt, the second ends the program as SIGINT does.
+  ASSERT_EQ(::mkfifo((folder.path() / "in").c_str(), 0600), 0);
+  const std::string command = "cd " + Quote(folder.path().string()) + " && (" + Quote(program) +
+                              " --batch <>in >stdout.txt 2>&1 & pid=$!; sleep 0.5; kill -INT $pid; sleep 0.2; "
+                              "kill -INT $pid; for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; "
+                              "sleep 0.1; done; kill -0 $pid 2>/dev/null && { kill -KILL $pid; echo hung; }; "
+                              "exit 0) > result.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(folder.ReadFile("result.txt"), "");
 }
 
 TEST(BatchProgramTest, ObjectFileLoadsBeforeTheStartupScriptRuns) {

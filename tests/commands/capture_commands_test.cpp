@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "commands/capture_file.h"
 #include "commands/object_services.h"
@@ -50,6 +51,13 @@ TEST_F(Capture, RecordsEveryProgramStoreToThePorts) {
   expected.push_back(" 0002    A5:10100101  00:00000000");
   expected.push_back(" 0009    A5:10100101  02:00000010");  // PORTB keeps two bits of $A6
   EXPECT_EQ(File("cap.txt"), expected);  // the MM write is a command's, not captured
+}
+
+TEST_F(Capture, AFifoNobodyReadsIsRefusedInsteadOfHangingTheProgram) {
+  const auto fifo = Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THAT(Run("CAPTURE " + fifo + "\nR\n"), ElementsAre(std::string(kCaptureExists), "Cannot open capture file " + fifo));
+  EXPECT_THAT(Run("CAPTURE " + Path("cap.txt") + "\nCAPTUREOFF\n"), Contains("Capture file closed"));
 }
 
 TEST_F(Capture, UsageAndExistingFiles) {

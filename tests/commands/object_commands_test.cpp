@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "commands/object_commands.h"
 #include "object_fixtures.h"
 #include "session.h"
@@ -164,6 +167,45 @@ TEST(PromptAtEndOfInput, EndsThePromptLine) {
 TEST_F(ObjectCommands, UploadReportsAFileThatCannotBeWritten) {
   EXPECT_THAT(Run("UPLOAD " + Path("no/such/dir/out.s19") + "\nUPLOAD\n\n"),
               ElementsAre("Cannot write file " + Path("no/such/dir/out.s19"), " Name of S19 file to write : "));
+}
+
+// UPLOAD never replaces what is not a regular file: a link stays and the
+// file it names gets the records, a device or FIFO is written in place or
+// refused, and the old file's permission bits are kept.
+TEST_F(ObjectCommands, UploadThroughALinkKeepsTheLinkAndWritesItsFile) {
+  std::filesystem::create_directory(Path("real"));
+  std::filesystem::create_symlink("real/prog.s19", Path("prog.s19"));
+  Run("MM 200 9D\nUPLOAD " + Path("prog.s19") + "\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(Path("prog.s19"))));
+  EXPECT_THAT(session_.folder.ReadFile("real/prog.s19"), StartsWith("S10402009D5C\r\n"));
+}
+
+TEST_F(ObjectCommands, UploadOntoADeviceWritesInPlaceAndTheNodeStays) {
+  const auto device = Path("null");
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod not allowed";
+  EXPECT_THAT(Run("MM 200 9D\nUPLOAD " + device + "\n"), ::testing::IsEmpty());
+  struct stat info{};
+  ASSERT_EQ(::lstat(device.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST_F(ObjectCommands, UploadOntoAFifoNobodyReadsIsRefusedWithoutWaiting) {
+  const auto fifo = Path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THAT(Run("UPLOAD " + fifo + "\n"), ElementsAre("Cannot write file " + fifo));
+  struct stat info{};
+  ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(ObjectCommands, UploadKeepsTheOldFilesPermissionBits) {
+  Write("prog.s19", "old");
+  ASSERT_EQ(::chmod(Path("prog.s19").c_str(), 0604), 0);
+  Run("MM 200 9D\nUPLOAD " + Path("prog.s19") + "\n");
+  struct stat info{};
+  ASSERT_EQ(::stat(Path("prog.s19").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+  EXPECT_THAT(session_.folder.ReadFile("prog.s19"), StartsWith("S10402009D5C\r\n"));
 }
 
 TEST(StartupObject, LoadsWithMapAndResets) {

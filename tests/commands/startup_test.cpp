@@ -174,5 +174,21 @@ TEST(PersonalityFileTest, UnwritableFolderIsReportedAndTheOldFileKept) {
   EXPECT_TRUE(std::filesystem::is_directory(session.folder.path() / "eprom.per"));
 }
 
+TEST(PersonalityFileTest, ALinkedFileIsSavedThroughTheLinkWithItsBits) {
+  Session session;
+  std::filesystem::create_directory(session.folder.path() / "keep");
+  session.folder.WriteFile("keep/eprom.per", std::string(65, '\0'));
+  std::filesystem::permissions(session.folder.path() / "keep/eprom.per", std::filesystem::perms(0640));
+  std::filesystem::create_symlink("keep/eprom.per", session.folder.path() / "eprom.per");
+  ASSERT_TRUE(session.Start());
+  session.Run("MOR 5\nQUIT\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(session.folder.path() / "eprom.per")));
+  std::string expected(65, '\0');
+  expected[0] = 5;
+  EXPECT_EQ(session.folder.ReadFile("keep/eprom.per"), expected);
+  EXPECT_EQ(std::filesystem::status(session.folder.path() / "keep/eprom.per").permissions(),
+            std::filesystem::perms(0640));
+}
+
 }  // namespace
 }  // namespace zev

@@ -73,6 +73,16 @@ TEST_F(Colours, BwCommandRedrawsInMonochrome) {
   EXPECT_EQ(DebugRows()[0], ">");  // the DEBUG window starts afresh
 }
 
+TEST_F(Colours, ALinkedColourFileIsSavedThroughTheLink) {
+  std::filesystem::create_directory(folder.path() / "shared");
+  folder.WriteFile("shared/colors.05k", std::string(11, '\x1F'));
+  std::filesystem::create_symlink("shared/colors.05k", folder.path() / "colors.05k");
+  Start();
+  Colors({"7"});
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder.path() / "colors.05k")));
+  EXPECT_EQ(folder.ReadFile("shared/colors.05k")[0], '\x07');
+}
+
 TEST_F(Colours, DialogEntriesAreHexadecimalWithoutBlink) {
   const struct {
     const char* typed;
