@@ -23,6 +23,8 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
 struct sigaction gPrevious[sizeof kEndingSignals / sizeof kEndingSignals[0]];
 struct sigaction gPreviousWinch;
 bool gInstalled = false;
+bool gTerminalHandlers = false;  // InstallRestoreHandlers until RemoveRestoreHandlers
+void (*volatile gEndingHook)() = nullptr;
 
 void RestoreNow() {
   if (!gActive) return;
@@ -35,6 +37,7 @@ void RestoreNow() {
 }
 
 void OnEndingSignal(int sig) {
+  if (gEndingHook != nullptr) gEndingHook();
   RestoreNow();
   // SA_RESETHAND put the default action back: let the signal end the
   // program (with a core dump for a crash) as it would have.
@@ -43,13 +46,7 @@ void OnEndingSignal(int sig) {
 
 void OnResize(int) { gResized = 1; }
 
-}  // namespace
-
-void InstallRestoreHandlers(const termios& saved, const std::string& resetBytes) {
-  gSaved = saved;
-  gResetLength = std::min(resetBytes.size(), sizeof gReset);
-  std::memcpy(gReset, resetBytes.data(), gResetLength);
-  gActive = 1;
+void InstallHandlers() {
   if (gInstalled) return;
   struct sigaction action{};
   action.sa_handler = OnEndingSignal;
@@ -66,14 +63,40 @@ void InstallRestoreHandlers(const termios& saved, const std::string& resetBytes)
   gInstalled = true;
 }
 
-void RemoveRestoreHandlers() {
-  gActive = 0;
-  if (!gInstalled) return;
+// The handlers stay while the terminal or a hook needs them.
+void RemoveHandlersUnlessNeeded() {
+  if (!gInstalled || gTerminalHandlers || gEndingHook != nullptr) return;
   for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
     sigaction(kEndingSignals[i], &gPrevious[i], nullptr);
   }
   sigaction(SIGWINCH, &gPreviousWinch, nullptr);
   gInstalled = false;
+}
+
+}  // namespace
+
+void InstallRestoreHandlers(const termios& saved, const std::string& resetBytes) {
+  gSaved = saved;
+  gResetLength = std::min(resetBytes.size(), sizeof gReset);
+  std::memcpy(gReset, resetBytes.data(), gResetLength);
+  gActive = 1;
+  gTerminalHandlers = true;
+  InstallHandlers();
+}
+
+void SetEndingSignalHook(void (*hook)()) {
+  gEndingHook = hook;
+  if (hook != nullptr) {
+    InstallHandlers();
+  } else {
+    RemoveHandlersUnlessNeeded();
+  }
+}
+
+void RemoveRestoreHandlers() {
+  gActive = 0;
+  gTerminalHandlers = false;
+  RemoveHandlersUnlessNeeded();
 }
 
 void SetRestoreActive(bool active) { gActive = active ? 1 : 0; }

@@ -14,6 +14,11 @@ namespace plat {
 // let the signal take its usual course. Also catches SIGWINCH.
 void InstallRestoreHandlers(const termios& saved, const std::string& resetBytes);
 void RemoveRestoreHandlers();
+// Work done first on a fatal signal, whether a terminal is being restored
+// or not: putting back a serial line. The hook must be async-signal-safe.
+// Installs the handlers when they are not in place; they stay while the
+// terminal or the hook needs them (nullptr clears the hook).
+void SetEndingSignalHook(void (*hook)());
 // While a child program has the terminal, the handlers leave it alone.
 void SetRestoreActive(bool active);
 

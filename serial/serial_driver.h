@@ -1,0 +1,82 @@
+// The serial port driver: OpenPort, the receive and transmit rings, and
+// ClosePort, over a Linux tty device. One port at a time, as the terminal
+// uses it. Bytes the receive ring has no room for wait in the kernel's
+// buffer (nothing the board sends is lost while the editor has the
+// keyboard), and a byte for a full transmit ring waits for room.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/serial_device.h"
+#include "serial/serial_port.h"
+
+namespace serial {
+
+// The device standing for COM1 or COM2: TARN05K_COM1 / TARN05K_COM2, else
+// /dev/ttyS0 / /dev/ttyS1; "" for any other port number.
+std::string PortDevicePath(int portNumber);
+
+struct PortRequest {
+  int portNumber = 1;
+  int baud = 9600;
+  char parity = 'N';  // 'N', 'O', anything else even
+  int dataBits = 8;
+  int stopBits = 1;
+  int inSize = kTerminalRingSize;
+  int outSize = kTerminalRingSize;
+  uint16_t options = kTerminalOptions;
+  // The device to open; "" takes PortDevicePath(portNumber).
+  std::string devicePath;
+};
+
+class SerialDriver {
+ public:
+  // How long a byte for a full transmit ring waits for the line to take
+  // some before it is given up (the other end of a pseudo-terminal that
+  // reads nothing; a real UART always drains).
+  static constexpr int kTransmitWaitMs = 3000;
+
+  SerialDriver() = default;
+  ~SerialDriver();
+  SerialDriver(const SerialDriver&) = delete;
+  SerialDriver& operator=(const SerialDriver&) = delete;
+
+  // Opens the port as the terminal does: rings of 100 bytes, options $0077.
+  bool OpenPort(int portNumber, int baud, char parity, int dataBits, int stopBits);
+  bool OpenPort(const PortRequest& request);
+  // Why the last OpenPort failed at the device ("" when it did not).
+  const std::string& OpenFailure() const { return openFailure_; }
+  const plat::SerialOpenResult& OpenResult() const { return openResult_; }
+
+  bool CharReady();
+  uint8_t GetChar();
+  bool TransmitReady();
+  void PutChar(uint8_t byte);
+  void FlushInput();
+  void ClosePort();
+
+  // Moves bytes between the device and the rings: what the UART interrupt
+  // did. The calls above do it too; the workbench calls it between keys.
+  void Service();
+
+  // The open port, nullptr when closed.
+  SerialPort* Port() { return port_.get(); }
+  const SerialPort* Port() const { return port_.get(); }
+  int PortResult() const { return portResult_; }
+
+ private:
+  void SetResult(int code);
+  void Receive();
+  void Transmit();
+  void NoteLineErrors();
+  void WaitForTransmitRoom();
+
+  std::unique_ptr<SerialPort> port_;
+  int portResult_ = kResultOk;
+  plat::SerialOpenResult openResult_;
+  std::string openFailure_;
+};
+
+}  // namespace serial
