@@ -26,15 +26,7 @@ void ConsoleWindow::PlaceCursor() {
   screen_.SetCursor(rect_.top + row_ - 1, rect_.left + col - 1);
 }
 
-void ConsoleWindow::ScrollUp() {
-  for (int row = rect_.top; row < rect_.bottom; ++row) {
-    for (int col = rect_.left; col <= rect_.right; ++col) {
-      Cell below = screen_.At(row + 1, col);
-      screen_.WriteAt(row, col, std::string(1, static_cast<char>(below.ch)), below.attr);
-    }
-  }
-  screen_.FillRect(Rect{rect_.left, rect_.bottom, rect_.right, rect_.bottom}, ' ', attr_);
-}
+void ConsoleWindow::ScrollUp() { screen_.ScrollRect(rect_, 1, attr_); }
 
 void ConsoleWindow::NewLine() {
   col_ = 1;

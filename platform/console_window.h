@@ -34,10 +34,12 @@ class ConsoleWindow {
   void GotoXY(int col, int row);  // window-relative, 1-based, clamped
   int WhereX() const { return col_ > rect_.Width() ? rect_.Width() : col_; }
   int WhereY() const { return row_; }
+  // Puts the screen's cursor back at the window's cursor (after something
+  // else on the screen moved it).
+  void PlaceCursor();
 
  private:
   void NewLine();
-  void PlaceCursor();
 
   Screen& screen_;
   Rect rect_;
