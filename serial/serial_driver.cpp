@@ -220,7 +220,7 @@ uint8_t SerialDriver::GetChar() {
 
 bool SerialDriver::TransmitReady() {
   if (!port_) return false;
-  Service();
+  if (port_->out.count == port_->out.size) Transmit();
   return port_->out.count < port_->out.size;
 }
 
