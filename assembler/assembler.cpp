@@ -22,11 +22,4 @@ AssemblyResult Assemble(const std::string& sourceName, const AssemblerOptions& o
   }
 }
 
-AssemblyResult Assemble(const std::string& sourceName, const AssemblerOptions& options,
-                        LineSource& lineSource, OutputOpener& outputOpener,
-                        AssemblyProgress& progress) {
-  DiskIncludeOpener includes;
-  return Assemble(sourceName, options, lineSource, outputOpener, progress, includes);
-}
-
 }  // namespace tarn

@@ -1,7 +1,8 @@
 #pragma once
 // Entry point of the two-pass 68HC05K assembler: one call assembles the
-// main source (read through a LineSource) with its INCLUDE files and
-// writes the object, listing and debug map through the given opener.
+// main source (read through a LineSource) with its INCLUDE files (read
+// through an IncludeOpener) and writes the object, listing and debug map
+// through an OutputOpener.
 
 #include <string>
 #include <vector>
@@ -37,13 +38,9 @@ struct AssemblyResult {
 };
 
 // sourceName names the outputs (same folder and base name) and, stripped
-// of its folder, is file 1 of the debug map. INCLUDE files are opened
-// relative to the current directory.
-AssemblyResult Assemble(const std::string& sourceName, const AssemblerOptions& options,
-                        LineSource& lineSource, OutputOpener& outputOpener,
-                        AssemblyProgress& progress);
-
-// The same with INCLUDE files served by the given opener.
+// of its folder, is file 1 of the debug map. Files are reached only through
+// the openers: the outputs through outputOpener, INCLUDE files through
+// includeOpener.
 AssemblyResult Assemble(const std::string& sourceName, const AssemblerOptions& options,
                         LineSource& lineSource, OutputOpener& outputOpener,
                         AssemblyProgress& progress, IncludeOpener& includeOpener);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "assembler/operand_texts.h"
+#include "assembler/output_names.h"
 
 namespace tarn {
 namespace {
@@ -31,21 +32,41 @@ Assembly::Assembly(std::string sourceName, const AssemblerOptions& options, Line
       evaluator_(symbols_),
       input_(lineSource, includes, progress) {}
 
-AssemblyResult Assembly::Run() {
+void Assembly::RunGuarded(void (Assembly::*step)()) {
   try {
-    parameters_ = std::make_unique<ParameterList>();
-    bytes_.reserve(2 * kMaxParameters * kParameterChars);
-    input_.StartAssembly(sourceName_);
-    if (OpenOutputs()) {
-      progress_.ShowPass(kPass1Caption);
-      RunPass(1);
-      if (error_ == AsmError::kNone) BetweenPasses();
-      if (error_ == AsmError::kNone) RunPass(2);
-    }
+    (this->*step)();
   } catch (const std::bad_alloc&) {
     error_ = AsmError::kOutOfMemory;
     errorInsideMacro_ = false;
   }
+}
+
+void Assembly::ReadPass1() {
+  if (!FailStatus(CheckInput(sourceName_, AsmError::kOutputReplacesSource))) return;
+  sourceChecked_ = true;
+  parameters_ = std::make_unique<ParameterList>();
+  bytes_.reserve(2 * kMaxParameters * kParameterChars);
+  input_.StartAssembly(sourceName_);
+  progress_.ShowPass(kPass1Caption);
+  RunPass(1);
+  if (error_ == AsmError::kNone && input_.SkippingByCondition()) FailAtSkipStart();
+}
+
+void Assembly::AssemblePass2() {
+  const bool passOneFailed = error_ != AsmError::kNone;
+  // Opened only now that pass 1 has read every INCLUDE file and found none
+  // among the output names; after any other failure they are still made,
+  // so each is a well-formed file that tells of the failure.
+  if (!sourceChecked_ || RefusedInput()) return;
+  // An output that cannot be created is no fault of any line.
+  if (!OpenOutputs() && !passOneFailed) errorAtNoLine_ = true;
+  if (error_ == AsmError::kNone) BetweenPasses();
+  if (error_ == AsmError::kNone) RunPass(2);
+}
+
+AssemblyResult Assembly::Run() {
+  RunGuarded(&Assembly::ReadPass1);
+  RunGuarded(&Assembly::AssemblePass2);
   try {
     Finish();
   } catch (const std::bad_alloc&) {
@@ -53,6 +74,33 @@ AssemblyResult Assembly::Run() {
     result_.message = "error 16 Out of memory.";
   }
   return result_;
+}
+
+std::vector<Assembly::PlannedOutput> Assembly::PlannedOutputs() const {
+  std::vector<PlannedOutput> outputs;
+  if (options_.object)
+    outputs.push_back({"object file", OutputFileName(sourceName_, ObjectExtension(options_.objectKind == 'h'))});
+  if (options_.listing) outputs.push_back({"listing", OutputFileName(sourceName_, kListingExtension)});
+  if (options_.map) outputs.push_back({"debug map", OutputFileName(sourceName_, kMapExtension)});
+  return outputs;
+}
+
+InputStatus Assembly::CheckInput(const std::string& inputName, AsmError refusal) {
+  for (const PlannedOutput& output : PlannedOutputs()) {
+    if (!opener_.WouldReplace(output.name, inputName)) continue;
+    errorDetail_ = std::string(output.kind) + " " + output.name;
+    return {refusal, errorDetail_.c_str()};
+  }
+  return {};
+}
+
+bool Assembly::RefusedInput() const {
+  return error_ == AsmError::kOutputReplacesSource || error_ == AsmError::kIncludeIsOutput;
+}
+
+void Assembly::FailAtSkipStart() {
+  Fail(AsmError::kConditionNotEnded);
+  errorAtSkipStart_ = true;
 }
 
 bool Assembly::OpenOutputs() {
@@ -67,6 +115,7 @@ bool Assembly::OpenOutputs() {
   if (options_.listing) {
     listing_ = opener_.OpenListing(sourceName_, options_.cycles);
     if (listing_ == nullptr) return FailListing();
+    listing_->SetHeader(header_);  // HEADER acts in pass 1
   }
   return true;
 }
@@ -286,7 +335,14 @@ void Assembly::Finish() {
   if (error_ != AsmError::kNone) {
     result_.status = error_ == AsmError::kAborted ? kAssemblyAborted : kAssemblyError;
     result_.inMainSource = error_ == AsmError::kAborted || input_.LastLineInMain();
-    if (result_.inMainSource) {
+    if (errorAtNoLine_) {
+      result_.inMainSource = true;
+      result_.line = 0;
+    } else if (errorAtSkipStart_) {
+      result_.inMainSource = input_.SkipStartInMain();
+      result_.line = input_.SkipStartLine();
+      if (!result_.inMainSource) result_.fileName = input_.SkipStartFileName();
+    } else if (result_.inMainSource) {
       result_.line = input_.EditorLineCount();
     } else {
       result_.fileName = input_.LastFileName();

@@ -46,7 +46,19 @@ class Assembly {
     int byteCount = 0;
   };
 
+  struct PlannedOutput {
+    std::string_view kind;  // as the refusal names it
+    std::string name;
+  };
+  std::vector<PlannedOutput> PlannedOutputs() const;
+  // The refusal when an output would replace inputName.
+  InputStatus CheckInput(const std::string& inputName, AsmError refusal);
+  bool RefusedInput() const;
+  void FailAtSkipStart();
   bool OpenOutputs();
+  void RunGuarded(void (Assembly::*step)());
+  void ReadPass1();
+  void AssemblePass2();
   void RunPass(int pass);
   void BetweenPasses();
   void Finish();
@@ -132,12 +144,17 @@ class Assembly {
   unsigned ramCounter_ = kRamStart;
   unsigned ramEnd_ = kRamEnd;
   uint16_t* currentSymbol_ = nullptr;
+  std::string header_;  // HEADER text, for the listing opened after pass 1
   long labelsDefined_ = 0;
   LineState state_;
 
   AsmError error_ = AsmError::kNone;
   const char* errorText_ = nullptr;
+  std::string errorDetail_;  // the text errorText_ points to, when built here
   bool errorInsideMacro_ = false;
+  bool errorAtSkipStart_ = false;
+  bool sourceChecked_ = false;
+  bool errorAtNoLine_ = false;  // reported on line 0: an output could not be created  // no output replaces the main source  // reported where conditional skipping began
   AssemblyResult result_;
 };
 

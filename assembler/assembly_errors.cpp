@@ -28,6 +28,13 @@ constexpr ErrorText kErrorTexts[] = {
     {AsmError::kMacroInsideExpansion, true, "MACRO definition inside a macro expansion."},
     {AsmError::kMacroChainTooLong, true, "macro calls chained too deep (a macro calls itself?)."},
     {AsmError::kMacroNotEnded, true, "MACRO without $MACROEND before the end of the source."},
+    {AsmError::kConditionNotEnded, true,
+     "conditional skipping from here runs to the end of the source ($ENDIF missing)."},
+    {AsmError::kNulInLine, true, "NUL character in the source line."},
+    {AsmError::kIncludeIsOutput, true,
+     "10 INCLUDE file would be overwritten by the {}: nothing written."},
+    {AsmError::kOutputReplacesSource, false,
+     "The source file would be overwritten by the {}: nothing written."},
     {AsmError::kListingWrite, false, "error 14 writing .LST or .MAP file - check disk space."},
     {AsmError::kObjectWrite, false, "error 15 writing object file - check disk space."},
     {AsmError::kAborted, false, "assembly aborted"},
@@ -44,15 +51,18 @@ constexpr const char kGenericParameter[] =
 
 }  // namespace
 
-std::string BuildErrorMessage(AsmError error, bool insideMacro, const char* operandText) {
+std::string BuildErrorMessage(AsmError error, bool insideMacro, const char* text) {
   std::string message = insideMacro ? "Inside macro ... error " : "error ";
   if (error == AsmError::kOperand) {
-    if (operandText == nullptr) return message + kGenericParameter;
-    return message + " " + operandText;
+    if (text == nullptr) return message + kGenericParameter;
+    return message + " " + text;
   }
   for (const auto& entry : kErrorTexts) {
     if (entry.error != error) continue;
-    return entry.prefixed ? message + entry.text : std::string(entry.text);
+    std::string body = entry.text;
+    if (const std::size_t at = body.find("{}"); at != std::string::npos)
+      body.replace(at, 2, text != nullptr ? text : "");
+    return entry.prefixed ? message + body : body;
   }
   return std::string();
 }

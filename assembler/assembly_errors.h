@@ -26,6 +26,10 @@ enum class AsmError : uint8_t {
   kMacroInsideExpansion,
   kMacroChainTooLong,
   kMacroNotEnded,
+  kConditionNotEnded,
+  kNulInLine,
+  kIncludeIsOutput,     // text: which output, and its name
+  kOutputReplacesSource,  // the same for the main source
   kListingWrite,
   kObjectWrite,
   kAborted,
@@ -35,7 +39,8 @@ enum class AsmError : uint8_t {
   kNonexistentRam,
 };
 
-// The complete message; operandText is used by kOperand only.
-std::string BuildErrorMessage(AsmError error, bool insideMacro, const char* operandText);
+// The complete message. text is the operand text of kOperand, or what
+// fills the "{}" of a message that names a file.
+std::string BuildErrorMessage(AsmError error, bool insideMacro, const char* text);
 
 }  // namespace tarn

@@ -87,6 +87,12 @@ class OutputOpener {
                                                      bool cycles) = 0;
   // Writes the 27-byte header at once.
   virtual std::unique_ptr<MapOutput> OpenMap(const std::string& sourceName) = 0;
+  // True when writing the output outputName would replace inputName, a file
+  // this assembly reads (the main source, an INCLUDE file as opened). The
+  // driver asks before it opens any output, so a refusal writes nothing.
+  virtual bool WouldReplace(const std::string& outputName, const std::string& inputName) const {
+    return outputName == inputName;
+  }
 };
 
 }  // namespace tarn

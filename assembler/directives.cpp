@@ -210,8 +210,7 @@ bool Assembly::PageWidth(const OperationEntry&) {
 }
 
 bool Assembly::Header(const OperationEntry&) {
-  if (listing_ != nullptr && parameters_->count > 0)
-    listing_->SetHeader(Unquoted(parameters_->slots[0].View()));
+  if (options_.listing && parameters_->count > 0) header_ = Unquoted(parameters_->slots[0].View());
   return true;
 }
 
@@ -248,7 +247,17 @@ bool Assembly::EndIf(const OperationEntry&) {
 }
 
 bool Assembly::Include(const OperationEntry&) {
-  return FailStatus(input_.IncludeFileNamed(parameters_->slots[0].View()));
+  const std::string_view operand = parameters_->slots[0].View();
+  const std::string_view field = state_.fields.operands;
+  const std::size_t inField = field.find(operand);
+  const std::string_view written =
+      inField == std::string_view::npos
+          ? std::string_view()
+          : WrittenText(state_.line, static_cast<std::size_t>(field.data() - state_.line.normal) + inField,
+                        operand.size());
+  return FailStatus(input_.IncludeFileNamed(operand, written, [this](const std::string& opened) {
+    return CheckInput(opened, AsmError::kIncludeIsOutput);
+  }));
 }
 
 bool Assembly::MacroPass1(const OperationEntry&) {

@@ -1,7 +1,6 @@
 #pragma once
 // How INCLUDE files are opened and read. The driver goes through this
-// interface so that tests can serve files from a temporary folder or from
-// memory.
+// interface only: the program serves files from disk, tests from memory.
 
 #include <memory>
 #include <string>
@@ -23,18 +22,15 @@ enum class IncludeOpenStatus { kOpened, kNotFound, kNotAFile, kUnreadable };
 struct IncludeOpenResult {
   IncludeOpenStatus status = IncludeOpenStatus::kNotFound;
   std::unique_ptr<IncludeFile> file;
+  // The file as opened, when that differs from the name asked for (another
+  // case of it); empty means the name as asked.
+  std::string openedName;
 };
 
 class IncludeOpener {
  public:
   virtual ~IncludeOpener() = default;
   virtual IncludeOpenResult Open(const std::string& name) = 0;
-};
-
-// Files on disk, names taken relative to the current directory.
-class DiskIncludeOpener final : public IncludeOpener {
- public:
-  IncludeOpenResult Open(const std::string& name) override;
 };
 
 }  // namespace tarn

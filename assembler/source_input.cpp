@@ -1,6 +1,7 @@
 #include "assembler/source_input.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "assembler/operand_texts.h"
 
@@ -65,6 +66,41 @@ bool NormaliseLine(std::string_view raw, char* out, int& outLength) {
   // Every operand field ends with a delimiter.
   if (outLength > 0 && out[outLength - 1] != ' ' && outLength < kNormalChars) out[outLength++] = ' ';
   return true;
+}
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The raw position of normalised position `at`, replaying NormaliseLine:
+// a run of blanks gives one character, everything else one each.
+std::size_t RawPosition(std::string_view raw, std::size_t at) {
+  std::size_t n = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < raw.size(); ++n) {
+    if (n == at) return i;
+    const char c = raw[i++];
+    if (c == '\'' || c == '"') inString = !inString;
+    if (!inString && IsBlank(c))
+      while (i < raw.size() && IsBlank(raw[i])) ++i;
+  }
+  return raw.size();
+}
+
+bool SameLetters(std::string_view written, std::string_view normal) {
+  if (written.size() != normal.size()) return false;
+  for (std::size_t i = 0; i < written.size(); ++i)
+    if (Upper(written[i]) != normal[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string_view WrittenText(const SourceLine& line, std::size_t at, std::size_t length) {
+  if (line.fromMacro || at + length > static_cast<std::size_t>(line.normalLength)) return {};
+  const std::string_view raw = line.Raw();
+  const std::string_view written = raw.substr(std::min(RawPosition(raw, at), raw.size()), length);
+  return SameLetters(written, line.Normal().substr(at, length)) ? written : std::string_view();
 }
 
 struct SourceInput::IncludeLevel {
@@ -170,6 +206,13 @@ bool SourceInput::ReadSourceLine(SourceLine& line, InputStatus& status) {
     return true;  // status says why
   }
   line.inIncludeFile = inIncludeFile_;
+  // A NUL would end the name it falls into in the debug map and shift
+  // every record after it.
+  if (std::memchr(line.raw, '\0', static_cast<std::size_t>(line.rawLength)) != nullptr) {
+    line.normalLength = 0;
+    status = {AsmError::kNulInLine, nullptr};
+    return true;
+  }
   if (!NormaliseLine(line.Raw(), line.normal, line.normalLength))
     status = {AsmError::kOperand, kTextNoEndQuote};
   return true;
@@ -277,10 +320,13 @@ InputStatus SourceInput::SubstituteArguments(SplitFields& fields, FixedName& lab
   return {};
 }
 
-InputStatus SourceInput::IncludeFileNamed(std::string_view operand) {
+InputStatus SourceInput::IncludeFileNamed(std::string_view operand, std::string_view written,
+                                          const IncludeCheck& check) {
   // The operand is a quoted name: drop the marks.
   if (operand.size() >= 2 && operand.front() == kOpenMark && operand.back() == kCloseMark)
     operand = operand.substr(1, operand.size() - 2);
+  else if (!written.empty())
+    operand = written;
   if (depth_ >= kMaxIncludeDepth) return {AsmError::kIncludeTooDeep, nullptr};
   std::string name(operand);
   IncludeOpenResult opened = opener_.Open(name);
@@ -290,14 +336,18 @@ InputStatus SourceInput::IncludeFileNamed(std::string_view operand) {
     case IncludeOpenStatus::kNotAFile: return {AsmError::kIncludeNotAFile, nullptr};
     case IncludeOpenStatus::kUnreadable: return {AsmError::kIncludeUnreadable, nullptr};
   }
+  const std::string openedName = opened.openedName.empty() ? name : opened.openedName;
+  if (InputStatus refused = check(openedName); !refused.Ok()) return refused;
   if (sourceFileCount_ >= kMaxSourceFiles) return {AsmError::kTooManyCharacters, nullptr};
   ++sourceFileCount_;
+  // The map names the file as the source writes it.
   if (pass_ == 1) sourceFiles_.push_back(name.substr(0, kSourceFileNameChars));
   auto level = std::make_unique<IncludeLevel>();
   level->file = std::move(opened.file);
   level->fileNumber = sourceFileCount_;
   level->nameIndex = static_cast<int>(includeNames_.size());
-  includeNames_.push_back(name);
+  includeNames_.push_back(openedName);
+  name = openedName;
   // An empty file still delivers one empty line, as a DOS text read does.
   if (!level->file->ReadLine(level->pending, kRawChars) && level->file->ReadFailed())
     return {AsmError::kIncludeUnreadable, nullptr};
@@ -363,6 +413,12 @@ InputStatus SourceInput::CallMacro(int macro, const ParameterList& parameters, b
   return {};
 }
 
+// A region that is never closed must be reported where it began.
+void SourceInput::SetSkipByCondition(bool on) {
+  if (on && !skipByCondition_) skipStart_ = {lastNameIndex_, lastLineNumber_};
+  skipByCondition_ = on;
+}
+
 InputStatus SourceInput::SetVariable(const ParameterText& name, bool value) {
   if (variables_.size() >= kMaxConditionVariables) return {AsmError::kTooManyVariables, nullptr};
   variables_.push_back({FixedName::From(name.View()), value});
@@ -373,7 +429,7 @@ InputStatus SourceInput::TestVariable(const ParameterText& name, bool skipWhenTr
   FixedName wanted = FixedName::From(name.View());
   for (const auto& variable : variables_) {
     if (variable.name == wanted) {
-      skipByCondition_ = skipWhenTrue ? variable.value : !variable.value;
+      SetSkipByCondition(skipWhenTrue ? variable.value : !variable.value);
       return {};
     }
   }

@@ -4,6 +4,7 @@
 // INCLUDE, MACRO and the conditional-assembly switches.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,11 @@ struct SplitFields {
 // string is not closed.
 bool NormaliseLine(std::string_view raw, char* out, int& outLength);
 
+// The raw text that normalised characters [at, at + length) came from,
+// when it holds the same letters in any case; empty otherwise (a stored
+// macro body line holds its normalised text only).
+std::string_view WrittenText(const SourceLine& line, std::size_t at, std::size_t length);
+
 // The result of one source operation: an error code and, for operand
 // errors, the text.
 struct InputStatus {
@@ -80,15 +86,26 @@ class SourceInput {
   InputStatus SubstituteArguments(SplitFields& fields, FixedName& label, int& labelLength,
                                   ParameterList& parameters);
 
-  InputStatus IncludeFileNamed(std::string_view operand);
+  // operand is the INCLUDE operand; written, when not empty, the same name
+  // as the raw line has it (an unquoted operand is upper-cased by the
+  // normaliser). check is asked about the file as opened before any of it
+  // is read.
+  using IncludeCheck = std::function<InputStatus(const std::string& openedName)>;
+  InputStatus IncludeFileNamed(std::string_view operand, std::string_view written,
+                               const IncludeCheck& check);
   InputStatus DefineMacro(const ParameterList& parameters, bool lineFromMacro);
   bool FindMacro(const FixedName& word, int& macro) const;
   InputStatus CallMacro(int macro, const ParameterList& parameters, bool lineFromMacro);
 
   InputStatus SetVariable(const ParameterText& name, bool value);
   InputStatus TestVariable(const ParameterText& name, bool skipWhenTrue);
-  void ElseIf() { skipByCondition_ = !skipByCondition_; }
+  void ElseIf() { SetSkipByCondition(!skipByCondition_); }
   void EndIf() { skipByCondition_ = false; }
+  // Still skipping at the end of the source: where the skipping began.
+  bool SkippingByCondition() const { return skipByCondition_; }
+  bool SkipStartInMain() const { return skipStart_.nameIndex < 0; }
+  const std::string& SkipStartFileName() const { return includeNames_[static_cast<std::size_t>(skipStart_.nameIndex)]; }
+  long SkipStartLine() const { return skipStart_.line; }
   void SetSkipMacroBody(bool on) { skipMacroBody_ = on; }
   // Pass 2: true for a marked line other than MACROEND that ended a macro
   // body in pass 1. It ends the skipping here too and, as in pass 1, is
@@ -125,6 +142,7 @@ class SourceInput {
     int length;
   };
 
+  void SetSkipByCondition(bool on);
   bool ReadSourceLine(SourceLine& line, InputStatus& status);
   bool ReadIncludeLine(SourceLine& line, InputStatus& status);
   void DeliverMacroLine(SourceLine& line);
@@ -167,6 +185,10 @@ class SourceInput {
   };
   std::vector<ConditionVariable> variables_;
   bool skipByCondition_ = false;
+  struct {
+    int nameIndex = -1;  // as lastNameIndex_
+    long line = 0;
+  } skipStart_;
   bool skipMacroBody_ = false;
 };
 

@@ -12,8 +12,9 @@
 #include <string>
 
 #include "assembler/assembler.h"
-#include "assembler/disk_outputs.h"
 #include "assembler/operation_table.h"
+#include "workbench/batch_files.h"
+#include "workbench/batch_files.h"
 
 namespace {
 
@@ -117,8 +118,9 @@ void BM_AssembleWithAllOutputs(benchmark::State& state) {
   tarn::DiskOutputOpener opener({[] { return tarn::ListingClockTime{2026, 1, 1, 0, 0}; }, 8,
                                  tarn::CycleTable()});
   tarn::SilentProgress progress;
+  tarn::DiskIncludeOpener includes;
   for (auto _ : state) {
-    const tarn::AssemblyResult result = tarn::Assemble(source.name, options, lines, opener, progress);
+    const tarn::AssemblyResult result = tarn::Assemble(source.name, options, lines, opener, progress, includes);
     if (result.status != tarn::kAssemblyOk) {
       state.SkipWithError(("line " + std::to_string(result.line) + ": " + result.message).c_str());
       break;

@@ -10,10 +10,9 @@
 #include <sys/stat.h>
 
 #include "assembler/assembly_progress.h"
-#include "assembler/disk_outputs.h"
 #include "assembler/line_source.h"
 #include "assembler/operation_table.h"
-#include "workbench/source_text.h"
+#include "workbench/batch_files.h"
 
 #ifndef KIT_VERSION
 #define KIT_VERSION "0.0.0"
@@ -83,20 +82,28 @@ int RunBatchAssembly(const std::string& file, const AssemblerOptions& options,
     err << "tarn05k: " << file << ": " << reason << "\n";
     return kExitUnreadable;
   }
+  // Read as INCLUDE files are: one file line is one source line (cut at
+  // 255 characters, tabs kept), so every NAME:LINE: is the file's own line.
   MemoryLineSource source;
-  source.SetText(EditorText(bytes, settings.tabWidth));
+  source.SetText(bytes);
   const auto& cycles = CycleTable();
   DiskOutputOpener opener({settings.clock, settings.tabWidth, cycles});
+  DiskIncludeOpener includes;
   SilentProgress progress;
-  const AssemblyResult result = Assemble(file, options, source, opener, progress);
+  const AssemblyResult result = Assemble(file, options, source, opener, progress, includes);
   if (result.status != kAssemblyOk) {
+    // An object file left behind would be newer than the source, and make
+    // would take the next build as done; the listing keeps its error lines.
+    if (!opener.ObjectPath().empty()) RemoveWrittenFile(opener.ObjectPath());
     const std::string& name = result.inMainSource ? file : result.fileName;
     err << name << ':' << result.line << ": " << result.message << "\n";
     return kExitAssemblyError;
   }
   // A close that failed removed its file: the run did not deliver.
   for (const std::string& warning : result.warnings) err << "tarn05k: " << warning << "\n";
-  return result.warnings.empty() ? kExitOk : kExitAssemblyError;
+  if (result.warnings.empty()) return kExitOk;
+  if (!opener.ObjectPath().empty()) RemoveWrittenFile(opener.ObjectPath());
+  return kExitAssemblyError;
 }
 
 int RunCommandLine(const std::vector<std::string>& args, const BatchSettings& settings,

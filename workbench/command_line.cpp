@@ -137,9 +137,11 @@ std::string UsageText() {
          "  --help                 show this text\n"
          "  --version              show the version\n"
          "\n"
-         "INCLUDE files are looked up in the current folder.\n"
+         "INCLUDE files are looked up in the current folder, as written first,\n"
+         "then in other cases of the name.\n"
          "Success exits with 0 and prints nothing. An error prints one line\n"
-         "NAME:LINE: MESSAGE on standard error and exits with 1.\n"
+         "NAME:LINE: MESSAGE on standard error, removes the object file and\n"
+         "exits with 1; the listing keeps the error lines.\n"
          "SOURCE_DATE_EPOCH, when set, is the date and time shown in the listing.\n";
 }
 

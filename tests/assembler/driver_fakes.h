@@ -172,17 +172,27 @@ class FakeOpener final : public OutputOpener {
   MapLog map;
   bool intelHex = false;
   bool refuseObject = false;
+  int opens = 0;
+  // Inputs that are the same file as an output: input name -> output name.
+  std::map<std::string, std::string> sameFiles;
 
   std::unique_ptr<ObjectOutput> OpenObject(const std::string&, bool hex) override {
+    ++opens;
     intelHex = hex;
     if (refuseObject) return nullptr;
     return std::make_unique<FakeObject>(object);
   }
   std::unique_ptr<ListingOutput> OpenListing(const std::string&, bool) override {
+    ++opens;
     return std::make_unique<FakeListing>(listing);
   }
   std::unique_ptr<MapOutput> OpenMap(const std::string&) override {
+    ++opens;
     return std::make_unique<FakeMap>(map);
+  }
+  bool WouldReplace(const std::string& output, const std::string& input) const override {
+    auto at = sameFiles.find(input);
+    return output == input || (at != sameFiles.end() && at->second == output);
   }
 
   std::vector<uint8_t> Bytes() const {
@@ -228,9 +238,11 @@ struct AsmRun {
   AssemblerOptions options;
   AssemblyResult result;
 
+  std::string sourceName = "/work/TEST.ASM";
+
   const AssemblyResult& Assemble(std::string_view text) {
     MemoryLineSource source(text);
-    result = tarn::Assemble("/work/TEST.ASM", options, source, outputs, progress, includes);
+    result = tarn::Assemble(sourceName, options, source, outputs, progress, includes);
     return result;
   }
   std::vector<uint8_t> Bytes() const { return outputs.Bytes(); }

@@ -3,11 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/assembler/driver_fakes.h"
@@ -106,6 +101,67 @@ TEST(DriverInclude, ThirtyThirdSourceFileIsRefused) {
   EXPECT_EQ(over.result.line, 32);
 }
 
+// An output never replaces a file the assembly reads: the refusal comes
+// before any output is opened, so nothing at all is written.
+TEST(DriverInclude, OutputNamedLikeAnInputIsRefusedBeforeAnythingIsOpened) {
+  struct Case {
+    const char* sourceName;
+    const char* includeAlias;  // the INCLUDE file "inc" is this output
+    AssemblerOptions options;
+    const char* message;
+    long line;
+  };
+  AssemblerOptions hex;
+  hex.objectKind = 'h';
+  AssemblerOptions noListing;
+  noListing.listing = false;
+  const Case cases[] = {
+      {"/w/P.lst", "", {}, "The source file would be overwritten by the listing /w/P.lst: nothing written.", 0},
+      {"/w/P.map", "", {}, "The source file would be overwritten by the debug map /w/P.map: nothing written.", 0},
+      {"/w/P.hex", "", hex, "The source file would be overwritten by the object file /w/P.hex: nothing written.", 0},
+      {"/w/P.asm", "/w/P.lst", {}, "error 10 INCLUDE file would be overwritten by the listing /w/P.lst: nothing written.", 2},
+      {"/w/P.asm", "/w/P.s19", {}, "error 10 INCLUDE file would be overwritten by the object file /w/P.s19: nothing written.", 2},
+  };
+  for (const Case& c : cases) {
+    AsmRun run;
+    run.sourceName = c.sourceName;
+    run.options = c.options;
+    run.includes.files["inc"] = " NOP\n";
+    run.outputs.sameFiles["inc"] = c.includeAlias;
+    run.Assemble(" NOP\n INCLUDE 'inc'\n NOP\n");
+    EXPECT_EQ(run.result.status, 1) << c.sourceName;
+    EXPECT_EQ(run.result.message, c.message);
+    EXPECT_EQ(run.result.line, c.line) << c.message;
+    EXPECT_EQ(run.outputs.opens, 0) << c.message;
+  }
+  // An output that is off cannot replace anything.
+  AsmRun off;
+  off.sourceName = "/w/P.lst";
+  off.options.listing = false;
+  EXPECT_EQ(off.Assemble(" NOP\n").status, 0) << off.result.message;
+}
+
+// The normaliser upper-cases an unquoted name; the file is still looked for
+// as the line writes it, and the map names it so.
+TEST(DriverInclude, UnquotedNameIsTakenAsWritten) {
+  for (const char* line : {" INCLUDE sub.Inc", "\tINCLUDE\tsub.Inc ; the definitions", "HERE: INCLUDE sub.Inc",
+                           "$INCLUDE sub.Inc", " INCLUDE 'sub.Inc'"}) {
+    AsmRun run;
+    run.includes.files["sub.Inc"] = " CLC\n";
+    run.Assemble(std::string(line) + "\n NOP\n");
+    EXPECT_EQ(run.result.status, 0) << line << ": " << run.result.message;
+    EXPECT_EQ(run.includes.opened, (std::vector<std::string>{"sub.Inc", "sub.Inc"})) << line;
+    EXPECT_EQ(run.outputs.map.files, (std::vector<std::string>{"TEST.ASM", "sub.Inc"})) << line;
+  }
+  // A stored macro line holds only its normalised text: the opener gets the
+  // upper-case name and tries the other cases itself.
+  AsmRun macro;
+  macro.includes.files["SUB.INC"] = " CLC\n";
+  macro.Assemble(" MACRO USE\n INCLUDE sub.inc\n$MACROEND\n USE\n");
+  EXPECT_EQ(macro.result.status, 0) << macro.result.message;
+  EXPECT_EQ(macro.includes.opened.front(), "SUB.INC");
+}
+
 struct OpenCase {
   const char* name;
   const char* message;
@@ -140,55 +196,6 @@ TEST(DriverInclude, ProgressShowsTheFileNames) {
   EXPECT_EQ(run.progress.fileNames[1], "(editor)               ");
   EXPECT_EQ(run.progress.passes,
             (std::vector<std::string>{"         Pass 1 : reading", "         Pass 2 : assembling"}));
-}
-
-// Real files: names relative to the current directory, and the file kinds
-// the disk opener refuses.
-class DiskIncludes : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("asm_inc_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_ / "sub");
-    std::ofstream(dir_ / "sub" / "part.inc") << " NOP\r\n TAX\r\n\x1A";
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-  AssemblyResult Assemble(const std::string& text, FakeOpener& outputs,
-                          AssemblerOptions options = {}) {
-    MemoryLineSource source(text);
-    SilentProgress progress;
-    return tarn::Assemble("prog.asm", options, source, outputs, progress);
-  }
-  std::filesystem::path dir_, previous_;
-};
-
-TEST_F(DiskIncludes, ReadsRelativeToTheCurrentDirectory) {
-  FakeOpener outputs;
-  AssemblerOptions options;
-  options.includesShown = true;
-  auto result = Assemble(" INCLUDE 'sub/part.inc'\n", outputs, options);
-  ASSERT_EQ(result.status, 0) << result.message;
-  EXPECT_EQ(outputs.Bytes(), (Bytes{0x9D, 0x97}));
-  // The Ctrl-Z after the last line is the end of the text, not an empty line.
-  EXPECT_TRUE(outputs.listing.plain.empty());
-}
-
-TEST_F(DiskIncludes, FolderIsRefused) {
-  FakeOpener outputs;
-  EXPECT_EQ(Assemble(" INCLUDE 'sub'\n", outputs).message,
-            "error 10 INCLUDE file is a folder or device, not a file.");
-  EXPECT_EQ(Assemble(" INCLUDE 'nothing'\n", outputs).message, "error 10 INCLUDE file not found.");
-}
-
-TEST_F(DiskIncludes, UnreadableFileIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  ::chmod((dir_ / "sub" / "part.inc").c_str(), 0);
-  FakeOpener outputs;
-  EXPECT_EQ(Assemble(" INCLUDE 'sub/part.inc'\n", outputs).message, "error 10 INCLUDE file cannot be read.");
 }
 
 }  // namespace

@@ -169,10 +169,37 @@ TEST(DriverConditionals, MarkedDirectivesEndSkippedRegions) {
   EXPECT_EQ(run.outputs.listing.plain.size(), 3u);
 }
 
-TEST(DriverConditionals, SkippingDoesNotCarryIntoPass2) {
-  AsmRun run;
-  ASSERT_EQ(run.Assemble(" NOP\n SETNOT OFF\n IF OFF\n CLC\n").status, 0) << run.result.message;
-  EXPECT_EQ(run.Bytes(), (Bytes{0x9D}));
+// Skipping that runs to the end of the source would drop the rest of the
+// program silently: it is an error on the line where the skipping began.
+TEST(DriverConditionals, SkippingToTheEndIsAnErrorWhereItBegan) {
+  const std::string message = "error conditional skipping from here runs to the end of the source ($ENDIF missing).";
+  struct Case {
+    const char* source;
+    long line;
+    const char* file;  // "" for the main source
+  };
+  const Case cases[] = {
+      {" NOP\n SETNOT OFF\n IF OFF\n CLC\n", 3, ""},          // IF with no $ENDIF
+      {" NOP\n$ELSEIF\n NOP\n NOP\n", 2, ""},                 // stray $ELSEIF
+      {" SET ON\n IF ON\n NOP\n$ELSEIF\n NOP\n", 4, ""},      // the ELSE part never closed
+      {" SETNOT F\n IF F\n$IF F\n NOP\n", 2, ""},             // still the first skipped line
+      {" INCLUDE 'c.inc'\n NOP\n", 2, "c.inc"},                 // begun in an INCLUDE file
+      {" MACRO SKIP\n IFNOT ON\n$MACROEND\n SET ON\n NOP\n SKIP\n NOP\n", 6, ""},  // in a macro: the call
+  };
+  for (const Case& c : cases) {
+    AsmRun run;
+    run.includes.files["c.inc"] = " SETNOT F\n IF F\n NOP\n";
+    run.Assemble(c.source);
+    EXPECT_EQ(run.result.status, 1) << c.source;
+    EXPECT_EQ(run.result.message, message) << c.source;
+    EXPECT_EQ(run.result.line, c.line) << c.source;
+    EXPECT_EQ(run.result.inMainSource, *c.file == '\0') << c.source;
+    EXPECT_EQ(run.result.fileName, c.file) << c.source;
+    EXPECT_TRUE(run.Bytes().empty()) << c.source;  // stopped after pass 1
+  }
+  // Closed in time, it is no error.
+  AsmRun closed;
+  EXPECT_EQ(closed.Assemble(" NOP\n SETNOT OFF\n IF OFF\n CLC\n$ENDIF\n").status, 0) << closed.result.message;
 }
 
 TEST(DriverConditionals, FirstDefinitionOfAVariableDecides) {

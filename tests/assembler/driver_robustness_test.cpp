@@ -67,6 +67,24 @@ TEST(DriverRobustness, BinaryGarbageNeverCrashes) {
   }
 }
 
+// A NUL would end the label it falls into in the debug map and shift every
+// record after it.
+TEST(DriverRobustness, NulInALineIsAnError) {
+  using namespace std::string_literals;
+  for (const std::string& line : {"LA\0BEL NOP"s, " NOP ; a\0comment"s, "\0"s, "* comment \0"s}) {
+    for (const bool inInclude : {false, true}) {
+      AsmRun run;
+      run.includes.files["n.inc"] = " NOP\n" + line + "\n";
+      run.Assemble(inInclude ? " NOP\n INCLUDE 'n.inc'\n NOP\n" : " NOP\n" + line + "\n NOP\n");
+      EXPECT_EQ(run.result.status, 1);
+      EXPECT_EQ(run.result.message, "error NUL character in the source line.");
+      EXPECT_EQ(run.result.line, 2);
+      EXPECT_EQ(run.result.inMainSource, !inInclude);
+      EXPECT_TRUE(run.outputs.map.records.empty());
+    }
+  }
+}
+
 TEST(DriverRobustness, TenMegabyteLineIsCutNotStored) {
   std::string source = " NOP\n DB " + std::string(10 << 20, '1') + "\n NOP\n";
   AsmRun run;
@@ -102,7 +120,8 @@ TEST(DriverRobustness, ExhaustedMemoryEndsTheRunWithItsMessage) {
     ExhaustedSource source(failAt);
     FakeOpener outputs;
     SilentProgress progress;
-    AssemblyResult result = tarn::Assemble("T.ASM", AssemblerOptions{}, source, outputs, progress);
+    MemoryIncludes includes;
+    AssemblyResult result = tarn::Assemble("T.ASM", AssemblerOptions{}, source, outputs, progress, includes);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.message, "error 16 Out of memory.");
     EXPECT_TRUE(outputs.object.finished);

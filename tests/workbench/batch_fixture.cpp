@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "workbench/batch_assemble.h"
+
 namespace tarn::testing {
 
 namespace fs = std::filesystem;
@@ -63,6 +65,14 @@ BatchFolderTest::ProgramRun BatchFolderTest::RunTarn(const std::vector<std::stri
   fs::remove(outName);
   fs::remove(errName);
   return run;
+}
+
+std::string BatchFolderTest::Assemble(const std::string& name, const AssemblerOptions& options) {
+  BatchSettings settings;
+  settings.clock = [] { return ListingClockTime{2026, 3, 7, 9, 5}; };
+  std::ostringstream err;
+  exitCode_ = RunBatchAssembly(name, options, settings, err);
+  return err.str();
 }
 
 int BatchFolderTest::Shell(const std::string& command) const {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "assembler/assembler.h"
+
 namespace tarn::testing {
 
 class BatchFolderTest : public ::testing::Test {
@@ -29,6 +31,12 @@ class BatchFolderTest : public ::testing::Test {
   // Runs bin/tarn05k with args in the scratch folder, SOURCE_DATE_EPOCH set
   // to 2026-03-07 09:05 UTC so that listings do not change by date.
   ProgramRun RunTarn(const std::vector<std::string>& args) const;
+  // Assembles name in the scratch folder as tarn05k --assemble does, the
+  // listing dated 2026-03-07 09:05; the stderr text, "" on success, and the
+  // exit code in exitCode_.
+  std::string Assemble(const std::string& name, const AssemblerOptions& options = {});
+  int exitCode_ = -1;
+
   // Runs a shell command line in the scratch folder; its exit code.
   int Shell(const std::string& command) const;
 

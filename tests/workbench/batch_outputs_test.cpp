@@ -23,19 +23,10 @@ std::string Dos(const std::vector<std::string>& lines) {
 
 class BatchOutputsTest : public BatchFolderTest {
  protected:
-  // Assembles name in the scratch folder; the stderr text, "" on success.
-  std::string Assemble(const std::string& name, const AssemblerOptions& options = {}) {
-    BatchSettings settings;
-    settings.clock = [] { return ListingClockTime{2026, 3, 7, 9, 5}; };
-    std::ostringstream err;
-    exitCode_ = RunBatchAssembly(name, options, settings, err);
-    return err.str();
-  }
   // The map records after the header, count and file table.
   std::string MapRecords(const std::string& name, std::size_t tableBytes) const {
     return Read(name).substr(kMapHeader.size() + 2 + tableBytes);
   }
-  int exitCode_ = -1;
 };
 
 TEST_F(BatchOutputsTest, GoldenListing) {
@@ -216,11 +207,11 @@ TEST_F(BatchOutputsTest, ObjectFormatsAgreeAndPassTheSrecordTools) {
   EXPECT_EQ(Read("both.hex").substr(Read("both.hex").size() - 13), ":00000001FF\r\n");
 }
 
-TEST_F(BatchOutputsTest, FailedAssemblyLeavesWellFormedObjectAndMap) {
+TEST_F(BatchOutputsTest, FailedAssemblyLeavesWellFormedMapAndNoObject) {
   Write("fail.asm", Dos({" NOP", "L1 NOP", " LDA UNKNOWN", " NOP"}));
   EXPECT_EQ(Assemble("fail.asm"), "fail.asm:3: error  first parameter unknown.\n");
   EXPECT_EQ(exitCode_, 1);
-  EXPECT_EQ(Read("fail.s19"), "S10502009D9DBE\r\nS9030000FC\r\n");
+  EXPECT_FALSE(Exists("fail.s19"));
   EXPECT_EQ(MapRecords("fail.map", 10),
             "\x00\x02\x00\x00\x01\x00\x01\x00"s "\x01\x02\x00\x00\x01\x00\x02L1\x00"s);
   EXPECT_EQ(Read("fail.map").substr(kMapHeader.size(), 2), "\x00\x02"s);
@@ -233,7 +224,7 @@ TEST_F(BatchOutputsTest, FailedAssemblyLeavesWellFormedObjectAndMap) {
   Write("dup.asm", Dos({"X NOP", "X NOP"}));
   EXPECT_EQ(Assemble("dup.asm"), "dup.asm:2: error 12 Duplicate label.\n");
   EXPECT_EQ(Read("dup.map"), kMapHeader + "\x00\x00"s);
-  EXPECT_EQ(Read("dup.s19"), "S9030000FC\r\n");
+  EXPECT_FALSE(Exists("dup.s19"));
 }
 
 }  // namespace

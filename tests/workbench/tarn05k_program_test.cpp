@@ -65,8 +65,8 @@ TEST_F(Tarn05kTest, AnErrorIsOneCompilerStyleLineAndExitOne) {
     EXPECT_EQ(run.err, c.line);
     EXPECT_EQ(run.out, "");
   }
-  // The failed run still leaves an object file the srecord tools accept.
-  EXPECT_EQ(Shell("srec_info inmain.s19"), 0);
+  // A failed run leaves no object file for make to take as up to date.
+  EXPECT_FALSE(Exists("inmain.s19"));
 }
 
 TEST_F(Tarn05kTest, OutputsThatCannotBeWrittenAreReportedAndNotLeftBehind) {

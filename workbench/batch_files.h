@@ -1,7 +1,8 @@
 #pragma once
-// The output files on disk, next to the source: buffered writes, failures
-// kept and reported, and a file whose write failed is removed at its close
-// rather than left looking complete.
+// The assembler's files on disk: the outputs next to the source (buffered
+// writes, failures kept and reported, a file whose write failed removed at
+// its close) and the INCLUDE files, looked up as written and then in the
+// other cases of the name.
 
 #include <cstdint>
 #include <functional>
@@ -12,20 +13,19 @@
 #include <vector>
 
 #include "assembler/assembly_output.h"
+#include "assembler/include_files.h"
 #include "assembler/listing_writer.h"
+#include "assembler/output_names.h"
 #include "assembler/output_sink.h"
 
 namespace tarn {
-
-// The source name with its extension replaced (or added): "s19", "hex",
-// "lst" or "map", always lower case.
-std::string OutputFileName(const std::string& sourceName, std::string_view extension);
 
 class DiskSink : public OutputSink {
  public:
   static constexpr std::size_t kBufferSize = 5001;
 
-  // Creates (or truncates) the file; null when it cannot be created.
+  // Creates (or truncates) the file; null when it cannot be created. A
+  // FIFO without a reader is refused rather than waited for.
   static std::unique_ptr<DiskSink> Create(const std::string& path);
   ~DiskSink() override;
 
@@ -43,6 +43,10 @@ class DiskSink : public OutputSink {
   bool failed_ = false;
 };
 
+// Removes a file an assembly wrote: the file a symbolic link names (the
+// link stays), and only when that is a regular file, never a device.
+void RemoveWrittenFile(const std::string& path);
+
 // The local clock, as the listing headings show it.
 ListingClockTime LocalClockTime();
 
@@ -59,9 +63,26 @@ class DiskOutputOpener : public OutputOpener {
   std::unique_ptr<ObjectOutput> OpenObject(const std::string& sourceName, bool intelHex) override;
   std::unique_ptr<ListingOutput> OpenListing(const std::string& sourceName, bool cycles) override;
   std::unique_ptr<MapOutput> OpenMap(const std::string& sourceName) override;
+  // The same file on disk, by any name or link.
+  bool WouldReplace(const std::string& outputName, const std::string& inputName) const override;
+
+  // The object file the last OpenObject created; empty when none.
+  const std::string& ObjectPath() const { return objectPath_; }
 
  private:
   DiskOutputSettings settings_;
+  std::string objectPath_;
+};
+
+// The names an INCLUDE name is looked for under, in order: as written,
+// with '\' turned to '/', then the whole name and its last part in upper
+// and in lower case. No name comes twice.
+std::vector<std::string> IncludeNameCandidates(const std::string& written);
+
+// INCLUDE files on disk, names taken relative to the current directory.
+class DiskIncludeOpener final : public IncludeOpener {
+ public:
+  IncludeOpenResult Open(const std::string& name) override;
 };
 
 }  // namespace tarn

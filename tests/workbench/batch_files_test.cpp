@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "assembler/disk_outputs.h"
+#include "workbench/batch_files.h"
 
 namespace tarn {
 namespace {
