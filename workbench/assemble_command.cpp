@@ -3,7 +3,7 @@
 #include <string>
 
 #include "assembler/assembler.h"
-#include "assembler/disk_outputs.h"
+#include "workbench/batch_files.h"
 #include "assembler/operation_table.h"
 #include "workbench/assemble_window.h"
 #include "workbench/batch_assemble.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "assembler/disk_outputs.h"
+#include "assembler/output_names.h"
 #include "platform/console_window.h"
 #include "platform/keys.h"
 
