@@ -1,5 +1,6 @@
 #include "serial/comm_terminal.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace serial {
@@ -68,6 +69,7 @@ bool CommTerminal::OpenLine() {
   const CommSettings settings = host_.Settings();
   if (driver_.OpenPort(settings.port, settings.baud, settings.parity, settings.dataBits,
                        settings.stopBits)) {
+    lostTold_ = false;
     return true;
   }
   std::string reason = driver_.OpenFailure();
@@ -147,9 +149,21 @@ void CommTerminal::DrawKeyLine() {
   }
 }
 
+// A line that stops working (an adapter pulled out) is told once on the
+// prompt line; the terminal stays until the user closes it.
+void CommTerminal::NoteLostLine() {
+  const SerialPort* port = driver_.Port();
+  if (port == nullptr || port->deviceError == 0 || lostTold_) return;
+  lostTold_ = true;
+  WritePrompt("COM" + std::to_string(port->portNumber) + " " + port->devicePath +
+              " stopped working: " + std::strerror(port->deviceError));
+  screen_.Flush();
+}
+
 void CommTerminal::RunLoop() {
   for (;;) {
     const bool shown = ShowReceived();
+    NoteLostLine();
     if (keyboard_.KeyPressed()) {
       if (HandleKey(keyboard_.ReadKey()) == Next::kLeave) return;
       continue;

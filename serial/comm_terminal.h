@@ -55,6 +55,7 @@ class CommTerminal {
   void Draw();
   void DrawKeyLine();
   void RunLoop();
+  void NoteLostLine();
   bool ShowReceived();
   Next HandleKey(plat::Key key);
   void Resize(int delta);
@@ -71,6 +72,7 @@ class CommTerminal {
   SerialDriver driver_;
   plat::ConsoleWindow console_;
   bool portIsOpen_ = false;
+  bool lostTold_ = false;
   int lastRow_ = kClosedLastRow;
 };
 

@@ -237,6 +237,18 @@ TEST_F(TerminalTest, AFailedReopenClosesTheTerminalAtTheNextF7) {
   EXPECT_FALSE(keyboard.ranDry);
 }
 
+TEST_F(TerminalTest, ALineThatStopsWorkingIsToldOnce) {
+  keyboard.Feed({F(7)});
+  terminal.Enter();
+  pty.CloseMaster();
+  keyboard.FeedText("abc");
+  keyboard.Feed({F(7)});
+  terminal.Enter();
+  EXPECT_FALSE(keyboard.ranDry);
+  const std::string told = "COM1 " + pty.SlaveName() + " stopped working: Input/output error";
+  EXPECT_EQ(keyboard.promptsSeen.back().rfind(told, 0), 0u);
+}
+
 TEST_F(TerminalTest, ReopenAfterAChildProgramEntersOnlyWhenOpen) {
   EXPECT_FALSE(terminal.Reopen());
   keyboard.Feed({F(7)});
