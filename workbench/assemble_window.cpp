@@ -33,15 +33,11 @@ void AssembleWindow::ShowPass(std::string_view caption) {
   screen_.Flush();
 }
 
-void AssembleWindow::ShowLabels(long count) {
-  Put(kLabelsField, std::to_string(count));
-  screen_.Flush();
-}
+// The labels count goes to the screen with the next line counters (every
+// 32 lines), so a source full of labels does not redraw per label.
+void AssembleWindow::ShowLabels(long count) { Put(kLabelsField, std::to_string(count)); }
 
-void AssembleWindow::ShowTotalLines(long count) {
-  Put(kTotalLinesField, std::to_string(count));
-  screen_.Flush();
-}
+void AssembleWindow::ShowTotalLines(long count) { Put(kTotalLinesField, std::to_string(count)); }
 
 void AssembleWindow::ShowCurrentLine(std::string_view text) {
   Put(kCurrentLineField, text);
