@@ -8,7 +8,7 @@
 
 #include "assembler/assembler.h"
 #include "assembler/assembly_progress.h"
-#include "assembler/disk_outputs.h"
+#include "workbench/batch_files.h"
 #include "assembler/line_source.h"
 #include "assembler/operation_table.h"
 #include "platform/memory_backend.h"
@@ -42,14 +42,15 @@ void Run(benchmark::State& state, bool window) {
   plat::MemoryDisplay display;
   plat::Screen screen(display);
   plat::MemoryKeyboard keyboard;
+  tarn::DiskIncludeOpener includes;
   for (auto _ : state) {
     tarn::AssemblyResult result;
     if (window) {
       tarn::AssembleWindow progress(screen, keyboard, 0x1F);
-      result = tarn::Assemble("bench.asm", NoFiles(), source, opener, progress);
+      result = tarn::Assemble("bench.asm", NoFiles(), source, opener, progress, includes);
     } else {
       tarn::SilentProgress progress;
-      result = tarn::Assemble("bench.asm", NoFiles(), source, opener, progress);
+      result = tarn::Assemble("bench.asm", NoFiles(), source, opener, progress, includes);
     }
     if (result.status != tarn::kAssemblyOk) state.SkipWithError(result.message.c_str());
   }

@@ -16,7 +16,7 @@ namespace tarn {
 inline constexpr char kUnnamedWindow[] = "NONAME.ASM";
 
 // Colour slots of the screen configuration the shell draws with.
-enum class ShellColour { kNormalText, kPromptLine, kError, kWindow };
+enum class ShellColour { kNormalText, kMarkedBlock, kPromptLine, kError, kWindow };
 
 class EditorPort {
  public:
@@ -57,6 +57,9 @@ class EditorPort {
   virtual void SaveAndCloseCurrentWindow() = 0;
   // True once the editor has ended (its last window closed).
   virtual bool Ended() = 0;
+
+  // The terminal window narrows the editor to rows 2..row (24 when closed).
+  virtual void SetEditorLastRow(int row) = 0;
 
   // Draws every window, the function-key line and the prompt line again.
   virtual void RedrawAll() = 0;

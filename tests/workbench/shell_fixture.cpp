@@ -38,6 +38,7 @@ void FakeEditor::SaveAndCloseCurrentWindow() {
 uint8_t FakeEditor::Colour(ShellColour slot) {
   switch (slot) {
     case ShellColour::kNormalText: return 0x1E;
+    case ShellColour::kMarkedBlock: return 0x17;
     case ShellColour::kPromptLine: return 0x0F;
     case ShellColour::kError: return 0x4A;
     case ShellColour::kWindow: return 0x1F;

@@ -36,6 +36,7 @@ class FakeEditor final : public EditorPort {
   bool CloseCurrentWindow() override;
   void SaveAndCloseCurrentWindow() override;
   bool Ended() override { return windows == 0; }
+  void SetEditorLastRow(int row) override { lastRow = row; }
   void RedrawAll() override { ++redraws; }
   uint8_t Colour(ShellColour slot) override;
 
@@ -54,6 +55,7 @@ class FakeEditor final : public EditorPort {
   int saves = 0;
   int closes = 0;
   int redraws = 0;
+  int lastRow = 24;
 
  private:
   plat::Screen& screen_;
