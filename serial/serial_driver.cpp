@@ -44,6 +44,31 @@ int OpenFailureResult(const plat::SerialOpenResult& result) {
 
 }  // namespace
 
+uint8_t NewLineErrors(const plat::SerialErrorCounts& before, const plat::SerialErrorCounts& now) {
+  uint8_t status = 0;
+  if (now.overrun != before.overrun) status |= kLineOverrun;
+  if (now.parity != before.parity) status |= kLineParity;
+  if (now.framing != before.framing) status |= kLineFraming;
+  if (now.breaks != before.breaks) status |= kLineBreak;
+  return status;
+}
+
+int TakeReceiveResult(uint8_t& lineStatus, uint32_t& overflowCount) {
+  int result = kResultOk;
+  if ((lineStatus & kLineOverrun) != 0) {
+    result = kResultOverrun;
+  } else if ((lineStatus & kLineParity) != 0) {
+    result = kResultParity;
+  } else if ((lineStatus & kLineFraming) != 0) {
+    result = kResultFraming;
+  } else if (overflowCount != 0) {
+    result = kResultOverflow;
+    overflowCount = 0;
+  }
+  lineStatus &= static_cast<uint8_t>(~(kLineOverrun | kLineParity | kLineFraming));
+  return result;
+}
+
 std::string PortDevicePath(int portNumber) {
   if (portNumber < 1 || portNumber > static_cast<int>(std::size(kPortDevices))) return "";
   const PortDevice& device = kPortDevices[portNumber - 1];
@@ -177,10 +202,7 @@ void SerialDriver::NoteLineErrors() {
     port.errorCounts.reset();
     return;
   }
-  if (now->overrun != port.errorCounts->overrun) port.lineStatus |= kLineOverrun;
-  if (now->parity != port.errorCounts->parity) port.lineStatus |= kLineParity;
-  if (now->framing != port.errorCounts->framing) port.lineStatus |= kLineFraming;
-  if (now->breaks != port.errorCounts->breaks) port.lineStatus |= kLineBreak;
+  port.lineStatus |= NewLineErrors(*port.errorCounts, *now);
   port.errorCounts = now;
 }
 
@@ -202,19 +224,7 @@ uint8_t SerialDriver::GetChar() {
   port.in.head = (port.in.head + 1) % port.in.size;
   --port.in.count;
   NoteLineErrors();
-  int result = kResultOk;
-  if ((port.lineStatus & kLineOverrun) != 0) {
-    result = kResultOverrun;
-  } else if ((port.lineStatus & kLineParity) != 0) {
-    result = kResultParity;
-  } else if ((port.lineStatus & kLineFraming) != 0) {
-    result = kResultFraming;
-  } else if (port.overflowCount != 0) {
-    result = kResultOverflow;
-    port.overflowCount = 0;
-  }
-  port.lineStatus &= static_cast<uint8_t>(~(kLineOverrun | kLineParity | kLineFraming));
-  SetResult(result);
+  SetResult(TakeReceiveResult(port.lineStatus, port.overflowCount));
   return byte;
 }
 

@@ -18,6 +18,12 @@ namespace serial {
 // /dev/ttyS0 / /dev/ttyS1; "" for any other port number.
 std::string PortDevicePath(int portNumber);
 
+// The line status bits for the errors the kernel counted since before.
+uint8_t NewLineErrors(const plat::SerialErrorCounts& before, const plat::SerialErrorCounts& now);
+// GetChar's result from the gathered line status (overrun, else parity,
+// else framing, else lost bytes), clearing what it reports; a break stays.
+int TakeReceiveResult(uint8_t& lineStatus, uint32_t& overflowCount);
+
 struct PortRequest {
   int portNumber = 1;
   int baud = 9600;

@@ -365,6 +365,31 @@ TEST(SerialDriverTest, ALostDeviceStopsTheRingsWithoutHanging) {
   EXPECT_NE(driver.Port()->deviceError, 0);
 }
 
+TEST(SerialDriverTest, LineErrorsCountedByTheKernelBecomeGetCharResults) {
+  const plat::SerialErrorCounts before{5, 6, 7, 8};
+  struct Case {
+    plat::SerialErrorCounts now;
+    uint32_t overflow;
+    int result;
+    uint8_t statusAfter;
+  } cases[] = {
+      {{5, 6, 7, 8}, 0, kResultOk, 0},
+      {{6, 7, 8, 8}, 0, kResultOverrun, 0},
+      {{5, 7, 8, 8}, 0, kResultParity, 0},
+      {{5, 6, 9, 8}, 0, kResultFraming, 0},
+      {{5, 6, 7, 9}, 0, kResultOk, kLineBreak},
+      {{5, 6, 7, 8}, 3, kResultOverflow, 0},
+      {{6, 6, 7, 8}, 3, kResultOverrun, 0},
+  };
+  for (const Case& c : cases) {
+    uint8_t status = NewLineErrors(before, c.now);
+    uint32_t overflow = c.overflow;
+    EXPECT_EQ(TakeReceiveResult(status, overflow), c.result);
+    EXPECT_EQ(status, c.statusAfter);
+    EXPECT_EQ(overflow, c.result == kResultOverflow ? 0u : c.overflow);
+  }
+}
+
 TEST(SerialDeviceTest, OpenErrorsTellTheUserWhichItIs) {
   struct Case {
     int e;
