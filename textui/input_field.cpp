@@ -8,28 +8,24 @@ namespace {
 using plat::Key;
 namespace keys = plat::keys;
 
-struct FieldState {
-  std::string text;
-  int cursor = 0;     // index into text, 0..size
-  int scroll = 0;     // first character shown
-  bool insert = true;
-  bool touched = false;
-};
-
 bool IsWordChar(char c) { return c != ' '; }
 
-int WordLeft(const std::string& text, int cursor) {
+}  // namespace
+
+int FieldWordLeft(const std::string& text, int cursor) {
   while (cursor > 0 && !IsWordChar(text[cursor - 1])) --cursor;
   while (cursor > 0 && IsWordChar(text[cursor - 1])) --cursor;
   return cursor;
 }
 
-int WordRight(const std::string& text, int cursor) {
+int FieldWordRight(const std::string& text, int cursor) {
   int size = static_cast<int>(text.size());
   while (cursor < size && IsWordChar(text[cursor])) ++cursor;
   while (cursor < size && !IsWordChar(text[cursor])) ++cursor;
   return cursor;
 }
+
+namespace {
 
 // The editing keys; false when the key is not one of them.
 bool EditKey(FieldState& field, Key key) {
@@ -39,9 +35,9 @@ bool EditKey(FieldState& field, Key key) {
   } else if (key == keys::kRight) {
     field.cursor = std::min(field.cursor + 1, size);
   } else if (key == keys::kCtrlLeft) {
-    field.cursor = WordLeft(field.text, field.cursor);
+    field.cursor = FieldWordLeft(field.text, field.cursor);
   } else if (key == keys::kCtrlRight) {
-    field.cursor = WordRight(field.text, field.cursor);
+    field.cursor = FieldWordRight(field.text, field.cursor);
   } else if (key == keys::kHome) {
     field.cursor = 0;
   } else if (key == keys::kEnd) {
@@ -61,7 +57,9 @@ bool EditKey(FieldState& field, Key key) {
   return true;
 }
 
-void TypeChar(FieldState& field, uint8_t ch, int maxLength, bool clearOnFirst) {
+}  // namespace
+
+void FieldTypeChar(FieldState& field, uint8_t ch, int maxLength, bool clearOnFirst) {
   if (clearOnFirst && !field.touched) {
     field.text.clear();
     field.cursor = 0;
@@ -76,8 +74,8 @@ void TypeChar(FieldState& field, uint8_t ch, int maxLength, bool clearOnFirst) {
   ++field.cursor;
 }
 
-void Draw(plat::Screen& screen, const InputFieldOptions& options, int maxLength,
-          FieldState& field) {
+void DrawInputField(plat::Screen& screen, const InputFieldOptions& options, int maxLength,
+                    FieldState& field) {
   int fieldCol = options.col + static_cast<int>(options.prompt.size());
   int width = std::max(options.width, 1);
   // Keep the cursor inside the visible part; a text that always fits never
@@ -103,8 +101,6 @@ void Draw(plat::Screen& screen, const InputFieldOptions& options, int maxLength,
   screen.Flush();
 }
 
-}  // namespace
-
 InputResult EditLine(plat::Screen& screen, plat::Keyboard& keyboard,
                      const InputFieldOptions& options, const std::string& initial) {
   int maxLength = options.maxLength > 0 ? options.maxLength : std::max(options.width, 1);
@@ -115,7 +111,7 @@ InputResult EditLine(plat::Screen& screen, plat::Keyboard& keyboard,
   screen.ShowCursor();
   InputResult result{true, initial};
   for (;;) {
-    Draw(screen, options, maxLength, field);
+    DrawInputField(screen, options, maxLength, field);
     Key key = keyboard.ReadKey();
     if (key == keys::kEsc) break;
     if (key == keys::kEnter) {
@@ -125,7 +121,7 @@ InputResult EditLine(plat::Screen& screen, plat::Keyboard& keyboard,
     if (EditKey(field, key)) {
       field.touched = true;
     } else if (!key.Extended() && key.code >= 32 && key.code != 127) {
-      TypeChar(field, key.code, maxLength, options.clearOnFirstChar);
+      FieldTypeChar(field, key.code, maxLength, options.clearOnFirstChar);
       field.touched = true;
     }
   }

@@ -31,6 +31,26 @@ struct InputResult {
   std::string text;
 };
 
+// The text, cursor and mode of a field, for callers that bring a key map
+// of their own and draw with DrawInputField.
+struct FieldState {
+  std::string text;
+  int cursor = 0;     // index into text, 0..size
+  int scroll = 0;     // first character shown
+  bool insert = true;
+  bool touched = false;
+};
+
+// Word moves over blank-separated words.
+int FieldWordLeft(const std::string& text, int cursor);
+int FieldWordRight(const std::string& text, int cursor);
+// Inserts (or overwrites) ch at the cursor, clearing the initial text
+// first when clearOnFirst and nothing was typed yet.
+void FieldTypeChar(FieldState& field, uint8_t ch, int maxLength, bool clearOnFirst);
+// Draws the prompt and the field and places the cursor (shown on Flush).
+void DrawInputField(plat::Screen& screen, const InputFieldOptions& options, int maxLength,
+                    FieldState& field);
+
 // Keys: characters insert (or overwrite after Ins), Left/Right,
 // Ctrl-Left/Ctrl-Right by words, Home/End, BS (and Ctrl-BS) and Del, Ctrl-Y
 // clears the field, Enter accepts, Esc abandons. The field scrolls only when
