@@ -32,6 +32,10 @@ class Keyboard {
   // reports it (the Linux console), otherwise true for two seconds after
   // each Alt key read, so that an "Alt line" shows briefly.
   virtual bool AltHeld() = 0;
+
+  // False for a keyboard fed ahead of time that has run dry (tests, demos):
+  // no key will ever come, so a wait would never end.
+  virtual bool MoreKeysMayCome() const { return true; }
 };
 
 // The Alt-line rule for terminals that cannot report the shift state.

@@ -50,6 +50,7 @@ class MemoryKeyboard final : public Keyboard {
   bool WaitForKey(int /*timeoutMs*/) override { return !queue_.empty(); }
   void PushKey(Key key) override { queue_.push_front(key); }
   bool AltHeld() override { return altHeld_; }
+  bool MoreKeysMayCome() const override { return !queue_.empty(); }
 
   void Feed(Key key) { queue_.push_back(key); }
   void Feed(std::initializer_list<Key> keys);

@@ -8,8 +8,6 @@ namespace {
 using plat::Key;
 namespace keys = plat::keys;
 
-constexpr int kPodPollMs = 20;
-
 std::string WithoutTrailingBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -17,28 +15,15 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-void PromptInput::AnswerPod() {
-  if (screen_ == nullptr) return;
-  Machine& machine = screen_->Context().machine;
-  if (!machine.PodAttached || !machine.hooks.pod->Attention()) return;
-  machine.hooks.pod->ExchangeStatus();
-  if (machine.hooks.pod->ResetLineLow()) ResetChip(machine);
-  screen_->RefreshAll();
-}
-
 bool PromptInput::WaitKey(Key& key) {
-  for (;;) {
-    if (screen_ != nullptr) {
-      if (SourceWindow* source = screen_->Source()) source->PollAltLine(keyboard_.AltHeld());
-      screen_->Screen().Flush();
-    }
-    if (keyboard_.WaitForKey(kPodPollMs)) {
-      key = keyboard_.ReadKey();
-      return true;
-    }
-    if (endWhenIdle_) return false;
-    AnswerPod();
-  }
+  const auto altLine = [this] {
+    if (screen_ == nullptr) return;
+    if (SourceWindow* source = screen_->Source()) source->PollAltLine(keyboard_.AltHeld());
+  };
+  const std::optional<Key> got = keyboard_.Wait(altLine, endWhenIdle_);
+  if (!got) return false;
+  key = *got;
+  return true;
 }
 
 void PromptInput::EndLine(std::string& line, const std::string& typed) {

@@ -8,6 +8,7 @@
 
 #include "commands/sim_context.h"
 #include "platform/keyboard.h"
+#include "textui/key_wait.h"
 #include "screen/screen_commands.h"
 
 namespace zev {
@@ -20,7 +21,7 @@ struct RepeatBuffer {
 
 class PromptInput : public LineInput {
  public:
-  PromptInput(plat::Keyboard& keyboard, DebugWindow& debug) : keyboard_(keyboard), debug_(debug) {}
+  PromptInput(tui::KeyWaiter& keyboard, DebugWindow& debug) : keyboard_(keyboard), debug_(debug) {}
 
   // The screen whose browse modes and dialogs the function keys open; until
   // it is attached those keys are ignored.
@@ -38,16 +39,14 @@ class PromptInput : public LineInput {
   void EndWhenIdle(bool on) { endWhenIdle_ = on; }
 
  private:
-  // Waits for a key; while none comes, keeps the screen current and answers
-  // the pod when it signals a change of its inputs.
-  // False when the input has ended (EndWhenIdle).
+  // The program's wait for a key, with the Alt line kept current while it
+  // waits. False when the input has ended (EndWhenIdle).
   bool WaitKey(plat::Key& key);
-  void AnswerPod();
   // A function key at the prompt; true when it ended the line (F9, Alt-X).
   bool FunctionKey(plat::Key key, std::string& typed);
   void EndLine(std::string& line, const std::string& typed);
 
-  plat::Keyboard& keyboard_;
+  tui::KeyWaiter& keyboard_;
   DebugWindow& debug_;
   ScreenWithDialogs* screen_ = nullptr;
   RepeatBuffer repeat_;

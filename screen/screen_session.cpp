@@ -40,17 +40,17 @@ void ShowBanner(plat::Screen& screen, plat::Keyboard& keyboard, std::uint8_t att
 ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::Clock& clock,
                              const PrinterPorts& ports, std::filesystem::path folder)
     : screen_(screen),
-      keyboard_(keyboard),
+      keyboard_(keyboard, &screen),
       folder_(std::move(folder)),
       debug_(screen),
-      prompt_(keyboard, debug_),
+      prompt_(keyboard_, debug_),
       context_(machine_, debug_, prompt_),
-      windows_(screen, context_, debug_, keyboard, folder_),
-      source_(screen, keyboard, context_, sourceHost_, folder_),
+      windows_(screen, context_, debug_, keyboard_, folder_),
+      source_(screen, keyboard_, context_, sourceHost_, folder_),
       files_(folder_),
       log_(clock, folder_),
       instructionText_(context_),
-      keyPoll_(keyboard, screen, clock, machine_),
+      keyPoll_(keyboard_, screen, clock, machine_),
       dispatcher_(WithScreenCommands(BuiltInCommandFamilies())) {
   context_.ports = &ports;
   context_.headless = false;
@@ -60,6 +60,14 @@ ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, pla
   machine_.hooks.screen = &windows_;
   prompt_.Attach(windows_);
   windows_.AttachWindows(&source_, &files_, &log_);
+  keyboard_.SetIdleWork([this] { AnswerPod(); });
+}
+
+void ScreenSession::AnswerPod() {
+  if (!machine_.PodAttached || !machine_.hooks.pod->Attention()) return;
+  machine_.hooks.pod->ExchangeStatus();
+  if (machine_.hooks.pod->ResetLineLow()) ResetChip(machine_);
+  windows_.RefreshAll();
 }
 
 bool ScreenSession::Start(std::span<const std::string> arguments) {

@@ -23,6 +23,7 @@
 #include "screen/screen_key_poll.h"
 #include "screen/source_host.h"
 #include "simcore/machine.h"
+#include "textui/key_wait.h"
 
 namespace zev {
 
@@ -53,10 +54,13 @@ class ScreenSession {
   SourceWindow& Source() { return source_; }
   FileView& Files() { return files_; }
   LogWindow& Log() { return log_; }
+  tui::KeyWaiter& Keys() { return keyboard_; }
 
  private:
   plat::Screen& screen_;
-  plat::Keyboard& keyboard_;
+  // Every key of the session is read through this wait: the pod is answered
+  // while any dialog or the prompt waits.
+  tui::KeyWaiter keyboard_;
   std::filesystem::path folder_;
   Machine machine_;
   DebugWindow debug_;
@@ -70,6 +74,9 @@ class ScreenSession {
   RegisterLineText instructionText_;
   ScreenKeyPoll keyPoll_;
   Dispatcher dispatcher_;
+
+  // While the prompt or a dialog waits: the pod's inputs changed.
+  void AnswerPod();
 };
 
 // The program's screen mode: takes over the terminal, runs a session in the
