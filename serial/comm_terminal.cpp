@@ -168,10 +168,8 @@ void CommTerminal::RunLoop() {
       if (HandleKey(keyboard_.ReadKey()) == Next::kLeave) return;
       continue;
     }
-    if (!shown) {
-      screen_.Flush();
-      keyboard_.WaitForKey(kIdleWaitMs);
-    }
+    // Everything drawn has been shown already; wait a moment for more.
+    if (!shown) keyboard_.WaitForKey(kIdleWaitMs);
   }
 }
 
