@@ -27,6 +27,10 @@ class BatchSink : public MessageSink, public MessageOutput {
   void Bell() override {}
   void EchoWrite(std::string_view) override {}
   void EchoWriteLine(std::string_view) override {}
+  void Numbered(int n) override { failed_ = failed_ || IsFailureMessage(n); }
+
+  // A numbered message that means a failure was shown.
+  bool Failed() const { return failed_; }
 
   void EndPendingLine();
   void Flush();
@@ -34,6 +38,7 @@ class BatchSink : public MessageSink, public MessageOutput {
  private:
   std::ostream& out_;
   bool lineOpen_ = false;
+  bool failed_ = false;
 };
 
 // Command lines from a stream. No prompt is written and typed lines are not

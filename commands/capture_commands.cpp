@@ -43,7 +43,7 @@ void Capture(SimContext& c, const CommandArgs& args) {
     append = key == 'A';
   }
   if (!capture.Start(name, append)) {
-    c.sink.WriteLine("Cannot open capture file " + name);
+    ReportFailure(c, "Cannot open capture file " + name);
     return;
   }
   c.sink.WriteLine("");
@@ -60,7 +60,7 @@ void CaptureOff(SimContext& c, const CommandArgs&) {
 void PrintOn(SimContext& c, const CommandArgs&) {
   ObjectServices& services = Services(c);
   if (!services.printer.Open()) {
-    c.sink.WriteLine(kPrinterMissing);
+    ReportFailure(c, kPrinterMissing);
     return;
   }
   if (c.machine.hooks.messages != &services.echo) {

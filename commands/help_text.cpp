@@ -61,7 +61,9 @@ constexpr std::array<HelpTopic, 13> kTopics{{
      "colors.05k and eprom.per are read from the current folder, and\n"
      "startup.05k runs as a script when it exists. QUIT writes eprom.per.\n"
      "zev05k --batch reads command lines from standard input and writes the\n"
-     "DEBUG lines to standard output.\n"
+     "DEBUG lines to standard output; it exits 0 when nothing failed, 1 after\n"
+     "an error message (a fault, an unknown command, a file not read or\n"
+     "written), 2 for a usage error.\n"
      "--vcd FILE (before the other arguments or among them) records the port A\n"
      "and B pins, DDRA, DDRB and the IRQ pin over simulated time as a Value\n"
      "Change Dump for a waveform viewer such as GTKWave; one bus cycle is 500 ns."},

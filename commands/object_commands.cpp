@@ -48,14 +48,14 @@ bool TokenCharacter(char c) {
 bool LoadObjectFile(SimContext& c, const std::filesystem::path& file, ObjectKind kind) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    c.sink.WriteLine("Cannot read file " + file.string());
+    ReportFailure(c, "Cannot read file " + file.string());
     return false;
   }
   c.sink.Write("Loading - ");
   PokeTarget target(c.machine);
   const ObjectLoadResult result = kind == ObjectKind::SRecords ? LoadSRecords(in, target) : LoadIntelHex(in, target);
   if (result.stop == LoadStop::Checksum) ReportSimError(c.machine, kChecksumError);
-  if (result.stop == LoadStop::BadRecord) c.sink.WriteLine(BadRecordMessage(result.stopLine));
+  if (result.stop == LoadStop::BadRecord) ReportFailure(c, BadRecordMessage(result.stopLine));
   c.sink.WriteLine("loaded.");
   // An S19 file given to LOADH (or the other way round) holds no record
   // the reader takes: say so rather than let "loaded." stand alone.
@@ -87,7 +87,7 @@ std::optional<std::filesystem::path> OpenObjectName(SimContext& c, std::string& 
   }
   for (;;) {
     if (auto found = FindFile(name)) return found;
-    c.sink.WriteLine(std::string(kNoSuchFile) + name);
+    ReportFailure(c, std::string(kNoSuchFile) + name);
     // Headless, the next input line is the next command, not an answer:
     // asking again would swallow the rest of the command stream.
     if (c.headless) return std::nullopt;
@@ -116,14 +116,14 @@ void Upload(SimContext& c, const CommandArgs& args) {
   if (name.empty()) return;
   std::array<CellValue, kLoadLimit> cells;
   for (uint32_t a = 0; a < kLoadLimit; ++a) cells[a] = PeekCell(c.machine, a);
-  if (!WriteTextFile(name, FormatS19(cells))) c.sink.WriteLine("Cannot write file " + name);
+  if (!WriteTextFile(name, FormatS19(cells))) ReportFailure(c, "Cannot write file " + name);
 }
 
 bool LoadMapFile(SimContext& c, const std::filesystem::path& file) {
   ObjectServices& services = Services(c);
   const MapLoadResult result = services.map.LoadMap(file);
   if (result.status != MapLoadStatus::Loaded) {
-    c.sink.WriteLine(InvalidMapMessage(file.string()));
+    ReportFailure(c, InvalidMapMessage(file.string()));
     c.sink.Bell();
     return false;
   }
@@ -136,7 +136,7 @@ void LoadMapCommand(SimContext& c, const CommandArgs& args) {
   const std::string typed = AskFileName(c, args, kMapPrompt);
   const auto file = FindFile(WithDefaultExtension(typed, "MAP"));
   if (!file) {
-    c.sink.WriteLine(kMapNotFound);
+    ReportFailure(c, kMapNotFound);
     return;
   }
   LoadMapFile(c, *file);
@@ -151,10 +151,10 @@ void ClearMapCommand(SimContext& c, const CommandArgs&) {
 void SymbolCommand(SimContext& c, const CommandArgs& args) {
   const ParsedValue value = ParseValue(c, args.tokens, 2);
   if (args.tokens.count < 2 || value.notAValue) {
-    c.sink.WriteLine(kUnknownValue);
+    ReportFailure(c, kUnknownValue);
     return;
   }
-  if (!Services(c).map.AddTemporarySymbol(args.tokens.text[1], value.value)) c.sink.WriteLine(kNoTemporaryRoom);
+  if (!Services(c).map.AddTemporarySymbol(args.tokens.text[1], value.value)) ReportFailure(c, kNoTemporaryRoom);
 }
 
 void WhereIs(SimContext& c, const CommandArgs& args) {

@@ -70,7 +70,7 @@ void AfterCommand(SimContext& context) {
 
 bool StartVcd(SimContext& context, const std::filesystem::path& file) {
   if (Services(context).vcd.Start(file, context.machine)) return true;
-  context.sink.WriteLine("Cannot create waveform file " + file.string());
+  ReportFailure(context, "Cannot create waveform file " + file.string());
   return false;
 }
 

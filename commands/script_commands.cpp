@@ -16,14 +16,14 @@ void Script(SimContext& c, const CommandArgs& args) {
   const std::string name = WithDefaultExtension(AskFileName(c, args, kScriptPrompt), "scr");
   const auto file = FindFile(name);
   if (!file) {
-    c.sink.WriteLine("Script file " + name + " not found.");
+    ReportFailure(c, "Script file " + name + " not found.");
     return;
   }
   if (fromScript && !script.CountChainedOpen()) {
-    c.sink.WriteLine(kScriptLoop);
+    ReportFailure(c, kScriptLoop);
     return;
   }
-  if (!script.Open(*file)) c.sink.WriteLine("Script file " + name + " not found.");
+  if (!script.Open(*file)) ReportFailure(c, "Script file " + name + " not found.");
 }
 
 void Wait(SimContext& c, const CommandArgs& args) { Services(c).script.Wait(c.sink, args.value, c.pendingResume); }

@@ -105,6 +105,7 @@ struct SimContext {
   RunMarkers run;  // GO / GOTIL in progress, for the script wait
   PendingResume pendingResume;
   bool quitRequested = false;  // QUIT, EXIT, or the end of the input
+  bool failureSeen = false;    // a command could not do its job (ReportFailure)
 
   std::shared_ptr<ObjectServices> objects;
 };
@@ -115,6 +116,15 @@ struct SimContext {
 // MM's interactive modify and ASM read their lines through this too, so a
 // script can feed them.
 bool ReadCommandLine(SimContext& context, std::string& line);
+
+// A command that could not do its job (a file not found, unreadable or not
+// written): shows the line and marks the session as failed, which makes the
+// headless program's exit status 1.
+void ReportFailure(SimContext& context, std::string_view text);
+
+// The numbered messages that mean a command failed or the simulated program
+// was stopped by a fault, as opposed to a breakpoint, a watch, a key or STOP.
+bool IsFailureMessage(int n);
 
 // A line from the keyboard only (file name prompts that must not be taken
 // from the running script).

@@ -149,7 +149,7 @@ bool SavePersonalityFile(SimContext& context, const std::filesystem::path& folde
   // reject: the old file stays whole.
   const auto path = folder / kPersonalityFile;
   if (!plat::SaveFile(path, bytes)) {
-    context.sink.WriteLine("Unable to write personality eprom file " + path.string() + ".");
+    ReportFailure(context, "Unable to write personality eprom file " + path.string() + ".");
     return false;
   }
   return true;

@@ -29,6 +29,9 @@ void PrintUsage(std::FILE* to) {
       "  from standard input, the DEBUG window's lines go to standard output.\n"
       "  No prompt is written and input lines are not echoed; script lines are.\n"
       "  End of input acts as QUIT. Ctrl-C stops a run as a key press would.\n"
+      "  Exit status: 0 when every command ran without an error message, 1 when a\n"
+      "  simulation error stopped the program or a command failed (an unknown\n"
+      "  command, a file that could not be read or written), 2 for a usage error.\n"
       "  Printer ports: ZEV05K_LPT1..ZEV05K_LPT3 (a ppdev device, sim-pod,\n"
       "  sim-socket or none).\n"
       "  --vcd FILE writes port A and B pin levels, their directions and the IRQ\n"
@@ -65,7 +68,7 @@ int RunBatch(std::vector<std::string> arguments) {
   const zev::Dispatcher dispatcher(zev::WithScreenCommands(zev::BuiltInCommandFamilies()));
   zev::RunCommandLoop(context, dispatcher);
   zev::ShutDown(context, folder);
-  return 0;
+  return sink.Failed() || context.failureSeen ? 1 : 0;
 }
 
 }  // namespace

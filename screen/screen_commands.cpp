@@ -18,7 +18,7 @@ ScreenWithDialogs* ScreenOf(SimContext& context) {
 void SaveColours(SimContext& context, const std::filesystem::path& folder) {
   std::string error;
   if (!SaveColourFile(folder, context.colours, error))
-    context.sink.WriteLine("Cannot write color file " + (folder / kColourFileName).string() +
+    ReportFailure(context, "Cannot write color file " + (folder / kColourFileName).string() +
                            ": " + error);
 }
 

@@ -76,6 +76,7 @@ std::string_view SimMessageText(int n) {
 void ReportSimError(Machine& machine, int n) {
   MessageOutput& out = *machine.hooks.messages;
   if (n >= 1 && n <= kSimMessageCount) {
+    out.Numbered(n);
     out.Bell();
     out.WriteLine(kMessages[n - 1]);
     out.EchoWriteLine(kMessages[n - 1]);

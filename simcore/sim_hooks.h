@@ -94,6 +94,8 @@ class PortCapture {
 class MessageOutput {
  public:
   virtual ~MessageOutput() = default;
+  // Told the number of each numbered message before its text is written.
+  virtual void Numbered(int n) { (void)n; }
   virtual void Write(std::string_view text) { (void)text; }  // no line end
   virtual void WriteLine(std::string_view text) { (void)text; }
   virtual void Bell() {}

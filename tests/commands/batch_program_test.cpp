@@ -64,9 +64,36 @@ TEST(BatchProgramTest, EndOfInputActsAsQuit) {
 TEST(BatchProgramTest, QuitStopsReadingAndExitsCleanly) {
   TempFolder folder;
   const ProgramRun run = RunZev(folder, "--batch '*' bw", "LISTOFF\ngot\nQUIT\nEVAL 1\n");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);  // the unknown command
   EXPECT_THAT(run.out, ElementsAre(StartsWith("PC=XXXX"), "No such command."));
   EXPECT_EQ(run.err, "");
+}
+
+// The exit status tells a CI job whether the session went as planned; the
+// output is the same either way.
+TEST(BatchProgramTest, ExitStatusTellsWhetherAnythingFailed) {
+  const struct {
+    const char* what;
+    std::string arguments;
+    std::string input;
+    int status;
+  } cases[] = {
+      {"clean run", "--batch", "LISTOFF\nEVAL 1\nREG\n", 0},
+      {"breakpoint and key stops are planned", "--batch",
+       "MM 3FE 2 0\nMM 200 9D 9D 20 FC\nRESET\nBR 201\nGO\n", 0},
+      {"unknown command", "--batch", "NOSUCH\n", 1},
+      {"missing object file", "--batch", "LOAD nothere\n", 1},
+      {"missing script", "--batch", "SCRIPT nothere\n", 1},
+      {"value out of range", "--batch", "SP 12\n", 1},
+      {"fault stops the program", "--batch", "MM 3FE 2 0\nMM 200 F6\nRESET\nGO\n", 1},
+      {"upload that cannot be written", "--batch", "UPLOAD nofolder/x.s19\n", 1},
+      {"usage error", "--batch --vcd", "", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    EXPECT_EQ(RunZev(folder, c.arguments, c.input).status, c.status);
+  }
 }
 
 TEST(BatchProgramTest, CtrlCStopsAFreeRunAndTheInputGoesOn) {
@@ -94,7 +121,7 @@ TEST(BatchProgramTest, CaptureOntoAFifoIsRefusedAndTheProgramGoesOn) {
   ASSERT_EQ(::mkfifo((folder.path() / "fifo").c_str(), 0600), 0);
   // timeout: a program that blocked on the FIFO would be killed, not waited for.
   const ProgramRun run = RunZev(folder, "--batch", "LISTOFF\nCAPTURE fifo\nR\nEVAL 1\n", "", "timeout 20");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);  // the refused capture; not 124 from timeout
   EXPECT_THAT(run.out, ::testing::Contains("Cannot open capture file fifo"));
   EXPECT_EQ(run.out.back(), "0001H 1T 000001O 0000000000000001Q");
 }
