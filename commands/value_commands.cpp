@@ -7,6 +7,7 @@
 
 #include "commands/eval_command.h"
 #include "commands/memory_commands.h"
+#include "commands/memory_rows.h"
 #include "commands/parse_value.h"
 #include "commands/sim_context.h"
 #include "simcore/execute.h"
@@ -150,6 +151,9 @@ void WriteRegister(SimContext& c, const CommandArgs& args) {
 void MemoryWindow(SimContext& c, const CommandArgs& args) {
   c.machine.MemoryWindowStart = args.value & 0x3F0;
   Screen(c).RefreshMemoryWindow();
+  // Without a screen the window's new rows are the only way to see memory.
+  if (c.headless)
+    for (int row = 0; row < kMemoryRows; ++row) c.sink.WriteLine(MemoryRowText(c.machine, row));
 }
 
 void ListOn(SimContext& c, const CommandArgs&) { c.machine.ListingOn = true; }

@@ -96,6 +96,15 @@ TEST(BatchProgramTest, ExitStatusTellsWhetherAnythingFailed) {
   }
 }
 
+// MD shows memory headless as the MEMORY window's rows.
+TEST(BatchProgramTest, MdPrintsTheMemoryWindowRows) {
+  TempFolder folder;
+  const ProgramRun run = RunZev(folder, "--batch", "LISTOFF\nMM E0 41 42 0\nMD E5\n");
+  ASSERT_EQ(run.out.size(), 5u);
+  EXPECT_EQ(run.out[1], "00E0  41 42 00 XX XX XX XX XX XX XX XX XX XX XX XX XX  AB..............");
+  EXPECT_EQ(run.out[4], "0110  UU UU UU UU UU UU UU UU UU UU UU UU UU UU UU UU  ................");
+}
+
 TEST(BatchProgramTest, CtrlCStopsAFreeRunAndTheInputGoesOn) {
   TempFolder folder;
   folder.WriteFile("stdin.txt", "MM 3FE 2 0\nMM 200 20 FE\nRESET\nLISTOFF\nG\nEVAL 1\n");

@@ -1,5 +1,6 @@
 // The MEMORY window: MD, stores by commands and instructions, the wrap from
 // $3FF to $000 and the character column.
+#include "commands/memory_rows.h"
 #include "screen_fixture.h"
 
 namespace zev::testing {
@@ -96,6 +97,17 @@ TEST_F(MemoryWindow, UnusedCellsAfterThePortsShowTheirOwnState) {
   EXPECT_EQ(Byte(*this, 0, 2), "UU");
   EXPECT_EQ(Byte(*this, 0, 3), "UU");
   EXPECT_EQ(Text(14, 59 + 2, 2), "..");
+}
+
+// Headless, MD prints the rows; they must read as the window does.
+TEST_F(MemoryWindow, TheRowTextIsWhatTheWindowShows) {
+  Start();
+  Type({"MD 3F0", "MM 3F0 41 7E 20", "PORTA 5A", "DDRA F0"});
+  for (int r = 0; r < kMemoryRows; ++r) {
+    SCOPED_TRACE(r);
+    const std::string text = MemoryRowText(session.Context().machine, r);
+    EXPECT_EQ(screen.TextAt(14 + r, 4, static_cast<int>(text.size())), text);
+  }
 }
 
 }  // namespace
