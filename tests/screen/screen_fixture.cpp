@@ -11,6 +11,8 @@ ScreenTempFolder::ScreenTempFolder() {
   static std::atomic<int> counter{0};
   path_ = std::filesystem::temp_directory_path() /
           ("zev05k_screen_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+  // A folder left by an earlier run whose process had this id starts empty.
+  std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
 }
 
