@@ -163,6 +163,10 @@ class Editor {
   void ForEachWindowOnText(int fileId, Visit visit);
   template <typename Visit>
   void ForEachWindow(Visit visit);
+  // The window shows other's text from now on (its own text is freed
+  // unless another window shows it): cursor at other's top line, row 1,
+  // column 1; the name and the modified mark come along.
+  void AttachToText(EditWindow& window, const EditWindow& other);
   // Replaces a fresh window's text with these lines (not modified).
   void SetText(EditWindow& window, const std::vector<std::string>& lines);
   // Moves the current window's cursor to line n (after an assembly error):

@@ -34,6 +34,7 @@ bool Printable(uint8_t key) { return (key >= 32 && key <= 126) || key >= 128; }
 void Editor::HandleKey(uint8_t key) {
   if (KeySequenceLength == 0 && Printable(key)) {
     if (CurrentWindow == nullptr) return;
+    loadIntoFirst_ = false;
     commandStart_ = {CurrentWindow->currentLine, CurrentWindow->cursorCol};
     TypeChar(key);
     AfterCommand();
@@ -79,6 +80,8 @@ void Editor::ShowPendingSequence() {
 
 void Editor::Dispatch(int code) {
   if (CurrentWindow == nullptr && code != cmd::kAddWindow) return;
+  // Only the first command after start-up may load into the first window.
+  if (code != cmd::kAddWindow) loadIntoFirst_ = false;
   if (CurrentWindow != nullptr) {
     commandStart_ = {CurrentWindow->currentLine, CurrentWindow->cursorCol};
   } else {

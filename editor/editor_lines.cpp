@@ -174,8 +174,9 @@ void Editor::SetText(EditWindow& window, const std::vector<std::string>& lines) 
   TextLine* last = nullptr;
   for (const std::string& text : lines) {
     const int length = std::min<int>(static_cast<int>(text.size()), kMaxLineChars);
+    // Sized as a line read from a file: room for its length + 1.
     Memory.readingFile = true;
-    TextLine* line = NewLine(length + 1);
+    TextLine* line = NewLine(std::min(length + 1, kMaxLineChars));
     Memory.readingFile = false;
     if (line == nullptr) break;
     std::memcpy(&line->At(1), text.data(), static_cast<std::size_t>(length));
@@ -188,6 +189,7 @@ void Editor::SetText(EditWindow& window, const std::vector<std::string>& lines) 
     last = line;
   }
   if (first == nullptr) return;
+  loadIntoFirst_ = false;
   TextLine* old = FirstLineOf(window);
   window.topLine = first;
   window.currentLine = first;

@@ -113,6 +113,27 @@ void Editor::CloseWindow(EditWindow* window) {
   RedrawNeeded = true;
 }
 
+void Editor::AttachToText(EditWindow& window, const EditWindow& other) {
+  if (&window == &other) return;
+  bool shared = false;
+  ForEachWindow([&](EditWindow& w) {
+    if (&w != &window && w.fileId == window.fileId) shared = true;
+  });
+  TextLine* old = window.topLine;
+  window.fileId = other.fileId;
+  window.fileName = other.fileName;
+  window.modified = other.modified;
+  window.topLine = other.topLine;
+  window.currentLine = other.topLine;
+  window.count.known = false;
+  window.cursorRow = 1;
+  window.cursorCol = 1;
+  window.leftCol = 1;
+  if (!shared) FreeText(old);
+  TakeSnapshot();
+  RedrawNeeded = true;
+}
+
 void Editor::NextWindow() {
   if (CurrentWindow != nullptr) CurrentWindow = CurrentWindow->next;
 }
@@ -133,6 +154,7 @@ void Editor::ResizeWindows() {
   for (;;) {
     ShowMessage(MessageText(msg::kResizeWindow));
     RedrawAll();
+    ShowScreen();
     const plat::Key key = ReadKey();
     if (key == plat::keys::kEnter || key == plat::keys::kEsc) break;
     int move = 0;

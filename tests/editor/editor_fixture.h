@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,69 @@ namespace tarn::testing {
 
 using plat::Key;
 namespace keys = plat::keys;
+
+// The memory display, also keeping the prompt line of every frame shown, so
+// a test can tell what a prompt or a message showed while it waited.
+class RecordingDisplay final : public plat::Display {
+ public:
+  void Present(const plat::CellGrid& cells, const plat::CursorState& cursor) override {
+    shown = cells;
+    shownCursor = cursor;
+    std::string row;
+    for (int col = 0; col < plat::kScreenCols; ++col) row += static_cast<char>(cells[col].ch);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    if (promptRows.empty() || promptRows.back() != row) {
+      promptRows.push_back(row);
+      promptFrames.push_back(cells);
+    }
+    ++presents;
+  }
+  void Bell() override { ++bells; }
+  void SetMonochrome(bool) override {}
+
+  plat::CellGrid shown{};
+  plat::CursorState shownCursor{};
+  std::vector<std::string> promptRows;
+  std::vector<plat::CellGrid> promptFrames;  // the frame that first showed each prompt row
+  int presents = 0;
+  int bells = 0;
+};
+
+// Keys as a user types them: Feed'd keys are waiting at once; keys given
+// to FeedLater are typed only when the program waits for a key (after it
+// has shown its prompt). When both run out, ReadKey gives Esc.
+class ScriptKeyboard final : public plat::Keyboard {
+ public:
+  bool KeyPressed() override { return !now_.empty(); }
+  Key ReadKey() override {
+    if (now_.empty() && !later_.empty()) {
+      now_.push_back(later_.front());
+      later_.pop_front();
+    }
+    if (now_.empty()) return keys::kEsc;
+    const Key key = now_.front();
+    now_.pop_front();
+    return key;
+  }
+  bool WaitForKey(int) override { return !now_.empty(); }
+  void PushKey(Key key) override { now_.push_front(key); }
+  bool AltHeld() override { return altHeld; }
+
+  void Feed(Key key) { now_.push_back(key); }
+  void FeedText(const std::string& text) {
+    for (char ch : text) Feed(Key::Char(static_cast<uint8_t>(ch)));
+  }
+  void FeedLater(Key key) { later_.push_back(key); }
+  void FeedLaterText(const std::string& text) {
+    for (char ch : text) FeedLater(Key::Char(static_cast<uint8_t>(ch)));
+  }
+
+  bool altHeld = false;
+
+ private:
+  std::deque<Key> now_;
+  std::deque<Key> later_;
+};
 
 class EditorTest : public ::testing::Test {
  protected:
@@ -47,6 +111,35 @@ class EditorTest : public ::testing::Test {
   void Repeat(Key key, int times) {
     for (int i = 0; i < times; ++i) Press(key);
   }
+  // Keys fed at once, then handled: a prompt takes the keys after its
+  // command, and a message waiting for Esc gets an Esc when they run out.
+  void Run(std::initializer_list<Key> sequence) {
+    for (Key key : sequence) keyboard.Feed(key);
+    editor->ProcessWaitingKeys();
+  }
+  void RunText(const std::string& bytes) {
+    keyboard.FeedText(bytes);
+    editor->ProcessWaitingKeys();
+  }
+  // Whether the prompt line showed text (trailing blanks removed) since
+  // the last ForgetShown.
+  bool Showed(const std::string& text) {
+    for (const std::string& row : display.promptRows) {
+      if (row == text) return true;
+    }
+    return false;
+  }
+  // The first frame whose prompt line showed text; nullptr when none did.
+  const plat::CellGrid* FrameShowing(const std::string& text) {
+    for (std::size_t i = 0; i < display.promptRows.size(); ++i) {
+      if (display.promptRows[i] == text) return &display.promptFrames[i];
+    }
+    return nullptr;
+  }
+  void ForgetShown() {
+    display.promptRows.clear();
+    display.promptFrames.clear();
+  }
   void Type(const std::string& text) {
     for (char ch : text) Press(Key::Char(static_cast<uint8_t>(ch)));
   }
@@ -69,9 +162,9 @@ class EditorTest : public ::testing::Test {
   }
   uint8_t AttrAt(int row, int col) { return screen.At(row, col).attr; }
 
-  plat::MemoryDisplay display;
+  RecordingDisplay display;
   plat::Screen screen;
-  plat::MemoryKeyboard keyboard;
+  ScriptKeyboard keyboard;
   std::unique_ptr<Editor> editor;
 };
 
