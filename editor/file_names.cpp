@@ -9,6 +9,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The name without its folder.
+std::string_view NamePart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -18,7 +24,7 @@ std::string_view Trimmed(std::string_view text) {
 
 bool NamesFolder(const std::string& path) {
   if (!path.empty() && path.back() == '/') return true;
-  const std::string_view base = BaseName(path);
+  const std::string_view base = NamePart(path);
   if (base == "." || base == "..") return true;
   std::error_code ec;
   return fs::is_directory(path, ec);
@@ -26,19 +32,14 @@ bool NamesFolder(const std::string& path) {
 
 }  // namespace
 
-std::string_view BaseName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 bool HasExtension(std::string_view path) {
-  const std::string_view base = BaseName(path);
+  const std::string_view base = NamePart(path);
   const std::size_t dot = base.rfind('.');
   return dot != std::string_view::npos && dot > 0;
 }
 
 bool IsUnnamed(std::string_view path) {
-  const std::string_view base = BaseName(path);
+  const std::string_view base = NamePart(path);
   if (base.size() != kUnnamedFile.size()) return false;
   for (std::size_t i = 0; i < base.size(); ++i) {
     char c = base[i];
@@ -50,7 +51,7 @@ bool IsUnnamed(std::string_view path) {
 
 std::string BackupName(std::string_view path) {
   std::string name(path);
-  if (HasExtension(path)) name.erase(name.size() - BaseName(path).size() + BaseName(path).rfind('.'));
+  if (HasExtension(path)) name.erase(name.size() - NamePart(path).size() + NamePart(path).rfind('.'));
   name += '.';
   name += kBackupExtension;
   return name;

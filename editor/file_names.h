@@ -19,8 +19,6 @@ std::string NormaliseFileName(std::string_view text, bool addDefaultExtension,
 std::string NormaliseFileName(std::string_view text, bool addDefaultExtension,
                               std::string_view defaultExtension, const std::string& currentFolder);
 
-// The name without its folder.
-std::string_view BaseName(std::string_view path);
 // Whether the name has an extension: a '.' in its last part, not leading.
 bool HasExtension(std::string_view path);
 // A window that shows NONAME.ASM (in any case) has not been named by the user.

@@ -60,8 +60,6 @@ TEST(FileNamesTest, BackupNamesAndTheUnnamedText) {
   EXPECT_TRUE(IsUnnamed("/w/Noname.asm"));
   EXPECT_FALSE(IsUnnamed("/w/NONAME.ASM.x"));
   EXPECT_FALSE(IsUnnamed("/w/prog.asm"));
-  EXPECT_EQ(BaseName("/w/x/prog.asm"), "prog.asm");
-  EXPECT_EQ(BaseName("prog.asm"), "prog.asm");
 }
 
 }  // namespace
