@@ -74,6 +74,10 @@ bool EditorCommands::SaveCurrentWindow(Editor& editor) {
   return SaveCommand(editor, files_);
 }
 
+void EditorCommands::SaveAndCloseCurrentWindow(Editor& editor) {
+  if (editor.CurrentWindow != nullptr) SaveAndCloseCommand(editor, files_);
+}
+
 bool EditorCommands::CloseCurrentWindow(Editor& editor, bool askToSave) {
   if (editor.CurrentWindow == nullptr) return true;
   return tarn::CloseCurrentWindow(editor, files_, askToSave);

@@ -24,6 +24,8 @@ class EditorCommands : public EditorExtension {
   bool SaveCurrentWindow(Editor& editor);
   // The exit path of the shell: see CloseCurrentWindow.
   bool CloseCurrentWindow(Editor& editor, bool askToSave);
+  // The shell's Quit: as ^K^X.
+  void SaveAndCloseCurrentWindow(Editor& editor);
 
   FileState& Files() { return files_; }
   SearchState& Search() { return search_; }

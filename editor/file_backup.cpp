@@ -17,7 +17,7 @@ int MakeBackup(const std::string& path, const std::string& content) {
   std::error_code ec;
   const fs::file_status old = fs::symlink_status(backup, ec);
   if (fs::exists(old)) {
-    if (fs::is_directory(old) || !fs::remove(backup, ec) || ec) return file_msg::kCannotDeleteBackup;
+    if (fs::is_directory(old) || !fs::remove(backup, ec) || ec) return msg::kCannotDeleteBackup;
   }
   // A hard link keeps the old file under both names without copying it; a
   // file system without links gets a copy.
@@ -25,7 +25,7 @@ int MakeBackup(const std::string& path, const std::string& content) {
   if (!ec) return 0;
   ec.clear();
   fs::copy_file(content, backup, fs::copy_options::overwrite_existing, ec);
-  return ec ? file_msg::kCannotMakeBackup : 0;
+  return ec ? msg::kCannotMakeBackup : 0;
 }
 
 }  // namespace tarn

@@ -6,33 +6,33 @@ namespace tarn {
 
 int FileErrorMessage(int systemError, FileStep step) {
   switch (systemError) {
-    case ENOENT: return step == FileStep::kRead ? file_msg::kFileNotFound : file_msg::kPathNotFound;
+    case ENOENT: return step == FileStep::kRead ? msg::kFileNotFound : msg::kPathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return file_msg::kPathNotFound;
+    case ELOOP: return msg::kPathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-    case EEXIST: return file_msg::kAccessDenied;
+    case EEXIST: return msg::kAccessDenied;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return file_msg::kDiskFull;
+    case EFBIG: return msg::kWriteErrorOccurred;
     case EMFILE:
-    case ENFILE: return file_msg::kCannotCreate;
+    case ENFILE: return msg::kCreationError;
     case ENXIO:
     case ENODEV:
     case EAGAIN:
-    case EBUSY: return file_msg::kDeviceNotReady;
+    case EBUSY: return msg::kCriticalError;
     default: break;
   }
   switch (step) {
-    case FileStep::kRead: return file_msg::kDiskReadError;
-    case FileStep::kWrite: return file_msg::kDiskWriteError;
-    case FileStep::kCreate: return file_msg::kCannotCreate;
+    case FileStep::kRead: return msg::kDiskReadError;
+    case FileStep::kWrite: return msg::kDiskWriteError;
+    case FileStep::kCreate: return msg::kCreationError;
   }
-  return file_msg::kDiskWriteError;
+  return msg::kDiskWriteError;
 }
 
 }  // namespace tarn

@@ -26,13 +26,13 @@ constexpr const char* kTruncated = "File truncated, DO NOT SAVE -";
 // The whole file, or 0 and the message why not.
 int ReadBytes(Editor& editor, const std::string& name, std::string& bytes) {
   switch (KindOfName(name)) {
-    case NameKind::kDevice: return file_msg::kCannotReadDevice;
-    case NameKind::kFolder: return file_msg::kAccessDenied;
+    case NameKind::kDevice: return msg::kCannotReadDevice;
+    case NameKind::kFolder: return msg::kAccessDenied;
     default: break;
   }
   // More than the lines can take would be cut by the memory check anyway.
   if (plat::ReadWholeFile(name, bytes, editor.Memory.Available() + 1)) return 0;
-  if (errno == EINVAL) return file_msg::kCannotReadDevice;
+  if (errno == EINVAL) return msg::kCannotReadDevice;
   return FileErrorMessage(errno, FileStep::kRead);
 }
 
@@ -172,7 +172,7 @@ bool LoadIntoWindow(Editor& editor, FileState& files, const std::string& typed) 
   if (name.empty()) name = std::string(kUnnamedFile);
   const NameKind kind = KindOfName(name);
   if (kind == NameKind::kDevice || kind == NameKind::kFolder) {
-    editor.ShowError(kind == NameKind::kDevice ? file_msg::kCannotReadDevice : file_msg::kAccessDenied);
+    editor.ShowError(kind == NameKind::kDevice ? msg::kCannotReadDevice : msg::kAccessDenied);
     return false;
   }
   if (AttachToOpenText(editor, window, name)) return true;
@@ -181,7 +181,7 @@ bool LoadIntoWindow(Editor& editor, FileState& files, const std::string& typed) 
   std::string bytes;
   if (name == kUnnamedFile || kind == NameKind::kMissing || ReadBytes(editor, name, bytes) != 0) {
     if (name != kUnnamedFile && !CanCreate(name)) {
-      editor.ShowError(file_msg::kAccessDenied);
+      editor.ShowError(msg::kAccessDenied);
       return false;
     }
     editor.ShowMessage(MessageText(msg::kNewFile));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/editor_commands.h"
 #include "platform/terminal.h"
 #include "workbench/batch_assemble.h"
 
@@ -25,6 +26,8 @@ int RunEditorOn(const std::string& file) {
   }
   plat::Screen screen(terminal.GetDisplay());
   tarn::Editor editor(screen, terminal.GetKeyboard());
+  tarn::EditorCommands commands;  // files, blocks, markers, search
+  editor.AddExtension(&commands);
   editor.OpenFirstWindow();
   editor.StuffKeys(editor.Keys.KeysFor(tarn::cmd::kAddWindow) + file + "\r");
   editor.RunKeyboardLoop();

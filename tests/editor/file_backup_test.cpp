@@ -42,7 +42,7 @@ TEST(MakeBackupTest, ABackupThatCannotBeRemovedStopsTheSave) {
   TempFolder dir;
   WriteBytes(dir / "p.asm", "text");
   std::filesystem::create_directory(dir / "p.BAK");
-  EXPECT_EQ(MakeBackup(dir / "p.asm", dir / "p.asm"), file_msg::kCannotDeleteBackup);
+  EXPECT_EQ(MakeBackup(dir / "p.asm", dir / "p.asm"), msg::kCannotDeleteBackup);
 }
 
 TEST(MakeBackupTest, SavingABackupFileItselfLeavesItAlone) {
