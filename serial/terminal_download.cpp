@@ -1,7 +1,9 @@
 // F6 in the terminal: a file sent to the target byte by byte, with the
 // CharDelay pause after every byte and LineDelay more after every LF, so a
 // board's monitor that echoes or programs as it reads keeps up.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -67,7 +69,8 @@ void CommTerminal::Download() {
   field.width = kFieldWidth;
   field.maxLength = kNameLength;
   field.promptAttr = colours.normal;
-  field.fieldAttr = colours.prompt;
+  // The prompt and the name become part of the area's text.
+  field.fieldAttr = colours.normal;
   field.controlAttr = colours.normal;
   const tui::InputResult answer = tui::EditLine(screen_, keyboard_, field, "");
   // The prompt stands on the area's bottom row; the console goes on below it.
@@ -90,7 +93,7 @@ void CommTerminal::Download() {
 void CommTerminal::SendFile(const std::string& name) {
   std::FILE* file = std::fopen(name.c_str(), "rb");
   if (file == nullptr) {
-    console_.Write("Cannot read file : " + name);
+    console_.Write("Cannot read file : " + name + " (" + std::strerror(errno) + ")");
     console_.Write("\r\n");
     return;
   }
