@@ -278,6 +278,7 @@ class SerialOpenFailureTest : public ::testing::Test {
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
            ("serial_driver_test_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);  // left by an earlier run with this process id
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }

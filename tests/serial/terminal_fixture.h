@@ -127,6 +127,7 @@ class TerminalTest : public ::testing::Test {
     setenv("TARN05K_COM1", pty.SlaveName().c_str(), 1);
     dir_ = std::filesystem::temp_directory_path() /
            ("serial_terminal_test_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);  // left by an earlier run with this process id
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {
