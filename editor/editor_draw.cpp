@@ -120,8 +120,12 @@ void Editor::ShowError(int number) {
   TypeaheadRing.Flush();
   ErrorShown = true;
   ShowMessage(MessageText(number) + "-" + MessageText(msg::kPressEsc));
+  // The Esc that answers the message is no abort of the command in hand.
+  const bool interruptible = interruptible_;
+  interruptible_ = false;
   while (ReadKeyByte() != 27) {
   }
+  interruptible_ = interruptible;
   ClearPromptLine();
 }
 

@@ -1,0 +1,120 @@
+// Line buffers, their rounding and the memory ceiling; the configuration
+// blocks behind their signatures.
+#include <cstring>
+
+#include "tests/editor/editor_fixture.h"
+
+namespace tarn::testing {
+namespace {
+
+TEST(LineMemoryRules, RoomIsRoundedAndCappedAt200) {
+  LineMemory memory;
+  EXPECT_EQ(memory.RoundLine(0), 8);
+  EXPECT_EQ(memory.RoundLine(7), 8);
+  EXPECT_EQ(memory.RoundLine(8), 16);
+  EXPECT_EQ(memory.RoundLine(200), 208);
+  memory.readingFile = true;
+  EXPECT_EQ(memory.RoundLine(51), 52);
+  memory.readingFile = false;
+  RoomStatus status = RoomStatus::kOk;
+  EXPECT_EQ(memory.NewLine(201, &status), nullptr);
+  EXPECT_EQ(status, RoomStatus::kTooLong);
+  TextLine* line = memory.NewLine(3);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->capacity, 7);
+  std::memcpy(&line->At(1), "ABC", 3);
+  EXPECT_EQ(memory.EnsureRoom(*line, 6), RoomStatus::kOk);
+  EXPECT_EQ(line->capacity, 7);
+  EXPECT_EQ(memory.EnsureRoom(*line, 150), RoomStatus::kOk);
+  EXPECT_EQ(line->capacity, 151);
+  EXPECT_EQ(LineLength(line), 3);
+  EXPECT_EQ(line->At(151), ' ');
+  EXPECT_EQ(memory.EnsureRoom(*line, 201), RoomStatus::kTooLong);
+  memory.Free(line);
+  EXPECT_EQ(memory.Used(), 0u);
+}
+
+TEST(LineMemoryRules, TheCeilingKeepsItsHeadroom) {
+  LineMemory memory(LineMemory::kHeadroom + 100);
+  TextLine* first = memory.NewLine(40);  // 48 + 16 bytes
+  ASSERT_NE(first, nullptr);
+  RoomStatus status = RoomStatus::kOk;
+  EXPECT_EQ(memory.NewLine(40, &status), nullptr);
+  EXPECT_EQ(status, RoomStatus::kNoMemory);
+  EXPECT_EQ(memory.EnsureRoom(*first, 100), RoomStatus::kNoMemory);
+  EXPECT_EQ(first->capacity, 47);
+  memory.Free(first);
+}
+
+TEST_F(EditorTest, TypingWhenMemoryIsShortReportsItAndKeepsTheText) {
+  Load({"ABCDEF"});
+  E().Memory.SetLimit(E().Memory.Used() + LineMemory::kHeadroom);
+  Press(keys::kEnd);
+  Type("G");  // capacity 7 is full: a bigger buffer is needed
+  EXPECT_TRUE(Showed(" Insufficient memory - Press <Esc> to continue"));
+  EXPECT_EQ(CurrentText(), "ABCDEF");
+  ForgetShown();
+  Press(keys::kEnter);
+  EXPECT_TRUE(Showed(" Insufficient memory - Press <Esc> to continue"));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"ABCDEF"}));
+}
+
+TEST(ConfigurationBlocks, CarryTheirSignaturesAndDefaults) {
+  EXPECT_EQ(kEditorConfigBlock.signature[0], 22);
+  EXPECT_EQ(std::string(kEditorConfigBlock.signature.data() + 1, 22), "MAIN INSTALLATION AREA");
+  EXPECT_EQ(kScreenConfigBlock.signature[0], 24);
+  EXPECT_EQ(std::string(kScreenConfigBlock.signature.data() + 1, 24), "SCREEN INSTALLATION AREA");
+  EXPECT_EQ(kEditorConfigBlock.undoLimit, 40);
+  EXPECT_EQ(DefaultExtension(kEditorConfigBlock), "asm");
+  EXPECT_EQ(kEditorConfigBlock.tabSize, 8);
+  EXPECT_EQ(kScreenConfigBlock.editorLastRow, 24);
+  const uint8_t mono[] = {0x07, 0x0F, 0x70, 0x07, 0x70};
+  const uint8_t colour[] = {0x1E, 0x17, 0x38, 0x0F, 0x4A};
+  for (int slot = 0; slot < 5; ++slot) {
+    EXPECT_EQ(SlotAttr(kScreenConfigBlock, true, slot), mono[slot]);
+    EXPECT_EQ(SlotAttr(kScreenConfigBlock, false, slot), colour[slot]);
+  }
+  EXPECT_EQ(SlotAttr(kScreenConfigBlock, false, kShellSlot9), 0x1F);
+  EditorConfig copy = kEditorConfigBlock;
+  SetDefaultExtension(copy, "S19X");
+  EXPECT_EQ(DefaultExtension(copy), "S19");
+}
+
+TEST_F(EditorTest, HiddenMarkersAndBlocksAreNotDrawn) {
+  Load({"ABCDEF"});
+  TextLine* line = W().currentLine;
+  E().TextMarkers[5] = {line, 2};
+  E().RefreshMarkerFlag(line);
+  E().BlockBegin = {line, 3};
+  E().BlockEnd = {line, 5};
+  E().BlockHidden = false;
+  E().BlockChanged();
+  editor->ProcessWaitingKeys();
+  EXPECT_EQ(Row(3), "A5CDEF");
+  EXPECT_EQ(AttrAt(3, 3), 0x17);
+  E().MarkersHidden = true;
+  E().BlockHidden = true;
+  E().BlockChanged();
+  editor->ProcessWaitingKeys();
+  EXPECT_EQ(Row(3), "ABCDEF");
+  EXPECT_EQ(AttrAt(3, 3), 0x1E);
+  EXPECT_EQ(line->flags & kLineInBlock, 0);
+  EXPECT_NE(line->flags & kLineHasMarker, 0);
+}
+
+TEST_F(EditorTest, ABlockEndBeforeItsBeginHighlightsNothing) {
+  Load({"one", "two", "three"});
+  TextLine* first = W().currentLine;
+  E().BlockBegin = {first->next->next, 1};
+  E().BlockEnd = {first, 2};
+  E().BlockHidden = false;
+  E().BlockChanged();
+  editor->ProcessWaitingKeys();
+  EXPECT_FALSE(E().BlockExists());
+  for (TextLine* line = first; line != nullptr; line = line->next) {
+    EXPECT_EQ(line->flags & kLineInBlock, 0);
+  }
+}
+
+}  // namespace
+}  // namespace tarn::testing
