@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "tests/support/tmux_session.h"
 
@@ -51,10 +53,20 @@ TEST(EditorInTerminal, OpenTypeMoveSplitAndLeave) {
   tmux.Send("-l 'NOP'");
   EXPECT_TRUE(tmux.WaitFor("\nNOP")) << tmux.Pane();
 
-  // Alt-X closes the window; the editor ends with its last window.
+  // Alt-X closes the window (asking about an unsaved text); the editor
+  // ends with its last window.
   tmux.Send("M-x");
+  ASSERT_TRUE(tmux.WaitFor(" other.asm not saved. Save? (Y/N)")) << tmux.Pane();
+  tmux.Send("n");
+  ASSERT_TRUE(tmux.WaitFor("Line 3     Col 13")) << tmux.Pane();
   tmux.Send("M-x");
+  ASSERT_TRUE(tmux.WaitFor(" prog.asm not saved. Save? (Y/N)")) << tmux.Pane();
+  tmux.Send("y");
   ASSERT_TRUE(tmux.WaitFor("<modes")) << tmux.Pane();
+  std::ifstream saved(folder / "prog.asm");
+  const std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("START   LDA   #1 ; load\r\n        CLRX\r\n"), std::string::npos) << bytes;
+  EXPECT_FALSE(fs::exists(folder / "other.asm"));
   const std::string pane = tmux.Pane();
   EXPECT_NE(pane.find("exit=0"), std::string::npos) << pane;
   EXPECT_NE(pane.find("icanon echo"), std::string::npos) << pane;
