@@ -1,5 +1,6 @@
 #include "serial/comm_terminal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -31,6 +32,15 @@ constexpr int kBytesPerPass = 4096;
 // How long the loop sleeps when neither the line nor the keyboard has
 // anything: a few bytes at 19200 baud, far less than the ring holds.
 constexpr int kIdleWaitMs = 2;
+
+// A device path shortened to its last characters so that a message about
+// it still fits the prompt line with its ending.
+std::string Elided(const std::string& path, int room) {
+  constexpr std::string_view kDots = "...";
+  if (static_cast<int>(path.size()) <= room) return path;
+  const int keep = std::max(room - static_cast<int>(kDots.size()), 8);
+  return std::string(kDots) + path.substr(path.size() - static_cast<std::size_t>(keep));
+}
 
 bool IsScrollKey(plat::Key key) {
   return key == plat::keys::kUp || key == plat::keys::kDown || key == plat::keys::kPgUp ||
@@ -72,10 +82,17 @@ bool CommTerminal::OpenLine() {
     lostTold_ = false;
     return true;
   }
+  const std::string start = "Cannot open COM" + std::to_string(settings.port) + ": ";
+  const std::string end = " ... hit any key";
   std::string reason = driver_.OpenFailure();
   if (reason.empty()) reason = "baud rate " + std::to_string(settings.baud) + " not supported";
-  PromptAndWait("Cannot open COM" + std::to_string(settings.port) + ": " + reason +
-                " ... hit any key");
+  const std::string path = PortDevicePath(settings.port);
+  const int over = static_cast<int>(start.size() + reason.size() + end.size()) - plat::kScreenCols;
+  if (over > 0 && !path.empty() && reason.find(path) != std::string::npos) {
+    reason = plat::SerialOpenReason(driver_.OpenResult(),
+                                    Elided(path, static_cast<int>(path.size()) - over));
+  }
+  PromptAndWait(start + reason + end);
   return false;
 }
 

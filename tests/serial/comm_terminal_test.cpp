@@ -179,17 +179,29 @@ TEST_F(TerminalTest, F1OpensHelpAndF2ExplainsTheFileViewerIsGone) {
 }
 
 TEST_F(TerminalTest, APortThatCannotBeOpenedIsToldAndNotUsed) {
-  setenv("TARN05K_COM1", TempPath("ttyMISSING").c_str(), 1);
+  setenv("TARN05K_COM1", "/nonexistent/ttyS0", 1);
   keyboard.Feed({kEnter});
   terminal.Enter();
   ASSERT_EQ(keyboard.promptsSeen.size(), 1u);
-  // The prompt line holds what fits of it.
   EXPECT_EQ(keyboard.promptsSeen[0],
-            ("Cannot open COM1: " + TempPath("ttyMISSING") + " does not exist ... hit any key")
-                .substr(0, 80));
+            "Cannot open COM1: /nonexistent/ttyS0 does not exist ... hit any key" +
+                std::string(13, ' '));
   EXPECT_FALSE(terminal.IsOpen());
   EXPECT_TRUE(host.rowsSet.empty());
   EXPECT_EQ(Row(1), std::string(80, ' '));
+}
+
+// A long device name is cut from the front so the reason and the ending
+// still show.
+TEST_F(TerminalTest, ALongDeviceNameLeavesRoomForTheReason) {
+  const std::string path = TempPath(std::string(60, 'u') + "/ttyUSB0");
+  setenv("TARN05K_COM1", path.c_str(), 1);
+  keyboard.Feed({kEnter});
+  terminal.Enter();
+  ASSERT_EQ(keyboard.promptsSeen.size(), 1u);
+  const std::string& shown = keyboard.promptsSeen[0];
+  EXPECT_EQ(shown.rfind("Cannot open COM1: ...", 0), 0u) << shown;
+  EXPECT_NE(shown.find("uuu/ttyUSB0 does not exist ... hit any key"), std::string::npos) << shown;
 }
 
 TEST_F(TerminalTest, ABusyPortIsToldAsBusy) {
