@@ -92,10 +92,15 @@ void BM_TypedKey(benchmark::State& state) {
 }
 void BM_CursorMove(benchmark::State& state) { RunPairs(state, plat::keys::kDown, plat::keys::kUp); }
 void BM_PageDown(benchmark::State& state) { RunPairs(state, plat::keys::kPgDn, plat::keys::kPgUp); }
+// Whole-text moves walk the text once by their nature.
+void BM_TextEndAndBegin(benchmark::State& state) {
+  RunPairs(state, plat::keys::kCtrlPgDn, plat::keys::kCtrlPgUp);
+}
 
 BENCHMARK(BM_TypedKey)->Arg(10)->Arg(100000);
 BENCHMARK(BM_CursorMove)->Arg(10)->Arg(100000);
 BENCHMARK(BM_PageDown)->Arg(10)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_TextEndAndBegin)->Arg(10)->Arg(100000);
 
 }  // namespace
 

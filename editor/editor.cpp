@@ -57,6 +57,9 @@ void Editor::AddExtension(EditorExtension* extension) {
 }
 
 EditWindow* Editor::OpenFirstWindow() {
+  // The shell starts the editor again after its last window closed.
+  QuitEditor = false;
+  KeySequenceLength = 0;
   EditWindow* window = OpenWindow(EditorFirstRow, EditorLastRow - EditorFirstRow + 1, "NONAME.ASM");
   if (window != nullptr) {
     loadIntoFirst_ = true;

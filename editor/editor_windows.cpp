@@ -36,6 +36,7 @@ EditWindow* Editor::OpenWindow(int topRow, int rows, const std::string& fileName
   window->fileId = nextFileId_;
   nextFileId_ = (nextFileId_ + 1) % 32767;
   if (FirstWindow == nullptr) {
+    QuitEditor = false;
     window->next = window;
     window->prev = window;
     FirstWindow = window;

@@ -152,9 +152,9 @@ void TextBegin(Editor& editor) {
 
 void TextEnd(Editor& editor) {
   EditWindow& w = Current(editor);
+  // One walk to the last line, counting lines and bytes on the way.
+  while (w.currentLine->next != nullptr) editor.StepDown(w);
   TextLine* last = w.currentLine;
-  while (last->next != nullptr) last = last->next;
-  if (last != w.currentLine) editor.JumpTo(w, last);
   editor.KeepCursorOnScreen(w);
   w.cursorCol = EndColumn(last);
 }

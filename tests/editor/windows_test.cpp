@@ -88,6 +88,18 @@ TEST_F(Windows, ClosingGivesTheRowsToTheNeighbour) {
   EXPECT_EQ(E().Memory.Used(), 0u);
 }
 
+TEST_F(Windows, TheEditorStartsAgainAfterItsLastWindowClosed) {
+  Load({"text"});
+  Press(keys::Alt('X'));  // without the file layer: the window just closes
+  EXPECT_TRUE(E().QuitEditor);
+  EXPECT_TRUE(E().LeaveRequested);
+  ASSERT_NE(E().OpenFirstWindow(), nullptr);
+  EXPECT_FALSE(E().QuitEditor);
+  Type("new");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"new"}));
+  EXPECT_EQ(Layout(), (std::vector<std::pair<int, int>>{{2, 24}}));
+}
+
 TEST_F(Windows, NextAndPreviousGoRound) {
   Load({"text"});
   AddWindow(1);
