@@ -20,6 +20,14 @@ bool SharedWithOtherWindow(Editor& editor, const EditWindow& window) {
 
 bool IsBareUnnamed(const std::string& name) { return name == kUnnamedFile; }
 
+// The window goes; its text's line-end style goes with the last window on it.
+void CloseWindowOf(Editor& editor, FileState& files, EditWindow& window) {
+  editor.ShowMessage(MessageText(msg::kWorking));
+  if (!SharedWithOtherWindow(editor, window)) files.styles.erase(window.fileId);
+  editor.CloseWindow(&window);
+  if (editor.CurrentWindow != nullptr) editor.ClearPromptLine();
+}
+
 }  // namespace
 
 bool CloseCurrentWindow(Editor& editor, FileState& files, bool askToSave) {
@@ -37,10 +45,7 @@ bool CloseCurrentWindow(Editor& editor, FileState& files, bool askToSave) {
       if (answer == YesNo::kYes && !SaveText(editor, files, window, window.fileName)) return false;
     }
   }
-  editor.ShowMessage(MessageText(msg::kWorking));
-  files.styles.erase(window.fileId);
-  editor.CloseWindow(&window);
-  if (editor.CurrentWindow != nullptr) editor.ClearPromptLine();
+  CloseWindowOf(editor, files, window);
   return true;
 }
 
@@ -70,9 +75,7 @@ void SaveAndCloseCommand(Editor& editor, FileState& files) {
   const bool only = editor.OpenWindowCount() == 1;
   if (!SaveCommand(editor, files, !only)) return;
   if (IsUnnamed(window.fileName)) return;
-  editor.ShowMessage(MessageText(msg::kWorking));
-  files.styles.erase(window.fileId);
-  editor.CloseWindow(&window);
+  CloseWindowOf(editor, files, window);
 }
 
 void ExitCommand(Editor& editor, FileState& files) {

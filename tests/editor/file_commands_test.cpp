@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -126,6 +128,21 @@ TEST_F(FileCommandsTest, ASecondWindowOnTheSameFileSharesItsText) {
   EXPECT_EQ(E().FirstLineOf(W()), E().FirstLineOf(first));
 }
 
+TEST_F(FileCommandsTest, ClosingOneOfTwoWindowsOnAFileKeepsItsLineEnds) {
+  WriteBytes(Path("two.asm"), "ONE\nTWO\n");
+  ASSERT_TRUE(LoadFile("two.asm"));
+  E().SplitForNewWindow();
+  Run();
+  ASSERT_TRUE(LoadFile("two.asm"));
+  Text("X");
+  Run();
+  Keys({keys::F(5)});  // the other window still shows the text: no question
+  ASSERT_NE(E().CurrentWindow, nullptr);
+  EXPECT_TRUE(W().modified);
+  SaveKeys();
+  EXPECT_EQ(ReadBytes(Path("two.asm")), "XONE\nTWO\n");
+}
+
 TEST_F(FileCommandsTest, AFileTooLargeForMemoryIsTruncatedAndMarkedModified) {
   std::string big;
   for (int i = 0; i < 2000; ++i) big += "LINE " + std::to_string(i) + "\r\n";
@@ -238,6 +255,30 @@ TEST_F(FileCommandsTest, ABackupThatCannotBeReplacedStopsTheSaveAndKeepsTheOldFi
   int entries = 0;
   for (const auto& entry : fs::directory_iterator(dir.Path())) entries += entry.exists() ? 1 : 0;
   EXPECT_EQ(entries, 2);  // nothing half-written left beside them
+}
+
+TEST_F(FileCommandsTest, AWriteThatFailsHalfWayLeavesTheOldFileAndNothingElse) {
+  WriteBytes(Path("p.asm"), "OLD\r\n");
+  Load(std::vector<std::string>(100, std::string(50, 'N')));
+  W().fileName = Path("p.asm");
+  W().modified = true;
+  // A file size limit stops the write part way, as a full disk would.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved_ok = SaveText(E(), commands.Files(), W(), W().fileName);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_FALSE(saved_ok);
+  EXPECT_TRUE(keyboard.Saw("Disk write error occurred"));
+  EXPECT_EQ(ReadBytes(Path("p.asm")), "OLD\r\n");
+  EXPECT_TRUE(W().modified);
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir.Path())) entries += entry.exists() ? 1 : 0;
+  EXPECT_EQ(entries, 1);
 }
 
 TEST_F(FileCommandsTest, TheAbortKeyDuringASaveLeavesTheOldFile) {
