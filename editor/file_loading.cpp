@@ -178,14 +178,19 @@ bool LoadIntoWindow(Editor& editor, FileState& files, const std::string& typed) 
   if (AttachToOpenText(editor, window, name)) return true;
   window.fileName = name;
   files.styles.erase(window.fileId);
-  std::string bytes;
-  if (name == kUnnamedFile || kind == NameKind::kMissing || ReadBytes(editor, name, bytes) != 0) {
+  if (name == kUnnamedFile || kind == NameKind::kMissing) {
     if (name != kUnnamedFile && !CanCreate(name)) {
       editor.ShowError(msg::kAccessDenied);
       return false;
     }
     editor.ShowMessage(MessageText(msg::kNewFile));
     return true;
+  }
+  // A file that is there but cannot be read is not taken for a new one.
+  std::string bytes;
+  if (const int error = ReadBytes(editor, name, bytes)) {
+    editor.ShowError(error);
+    return false;
   }
   editor.ShowMessage(MessageText(msg::kReading));
   const ReadOutcome outcome = DecodeBytes(editor, bytes);

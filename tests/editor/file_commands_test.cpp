@@ -233,6 +233,18 @@ TEST_F(FileCommandsTest, SaveAsOverAnExistingFileAsksFirst) {
   EXPECT_EQ(ReadBytes(Path("there.BAK")), "OLD");
 }
 
+TEST_F(FileCommandsTest, SavingThroughALinkKeepsTheLinkAndBacksUpItsFile) {
+  WriteBytes(Path("real.asm"), "OLD\n");
+  fs::create_symlink(Path("real.asm"), Path("link.asm"));
+  ASSERT_TRUE(LoadFile("link.asm"));
+  Text("NEW ");
+  Run();
+  SaveKeys();
+  EXPECT_TRUE(fs::is_symlink(Path("link.asm")));
+  EXPECT_EQ(ReadBytes(Path("real.asm")), "NEW OLD\n");
+  EXPECT_EQ(ReadBytes(Path("link.BAK")), "OLD\n");
+}
+
 TEST_F(FileCommandsTest, ANameWithoutExtensionGetsNameDotBak) {
   WriteBytes(Path("PROG"), "OLD\r\n");
   Load({"NEW"});
