@@ -118,6 +118,20 @@ TEST_F(BlockTest, CopyIntoAnotherWindowsText) {
   EXPECT_FALSE(first.modified);
 }
 
+TEST_F(BlockTest, ACopyThatRunsOutOfMemoryStopsWhereItIsWithTheTextWhole) {
+  Load({"a1", "a2", "a3", "a4", "a5", "cursor"});
+  Mark(1, 1, 5, 3);
+  GoTo(6, 7);
+  // Room for the last line and one middle line of the copy, not more.
+  E().Memory.SetLimit(E().Memory.Used() + LineMemory::kHeadroom + 60);
+  Keys({Ctrl('K'), Ctrl('C')});
+  EXPECT_TRUE(keyboard.Saw("Insufficient memory"));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5", "cursora1", "a2", ""}));
+  EXPECT_EQ(E().BlockBegin.line, LineAt(6));
+  EXPECT_EQ(E().BlockEnd.line, LineAt(7));
+  EXPECT_EQ(E().BlockEnd.col, 3);
+}
+
 TEST_F(BlockTest, MovingAOneLineBlockOntoItsOwnFirstColumnDoesNothing) {
   Load({"xxABCyy"});
   Mark(1, 3, 1, 6);

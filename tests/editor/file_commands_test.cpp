@@ -156,6 +156,17 @@ TEST_F(FileCommandsTest, AFileTooLargeForMemoryIsTruncatedAndMarkedModified) {
   EXPECT_GE(display.Bells(), 2);
 }
 
+TEST_F(FileCommandsTest, TheAbortKeyStopsALoadAndMarksThePartReadModified) {
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "LINE\r\n";
+  WriteBytes(Path("many.asm"), many);
+  keyboard.Feed(keys::kEsc);
+  ASSERT_TRUE(LoadFile("many.asm"));
+  EXPECT_TRUE(keyboard.Saw("Command aborted"));
+  EXPECT_LT(Lines().size(), 5000u);
+  EXPECT_TRUE(W().modified);
+}
+
 TEST_F(FileCommandsTest, ALinuxFileSavesBackByteForByteAndKeepsABackup) {
   const std::string source = "start\tlda\t#1\n\tsta\t$40\n\n";
   WriteBytes(Path("unix.asm"), source);
