@@ -179,7 +179,9 @@ bool LoadIntoWindow(Editor& editor, FileState& files, const std::string& typed) 
   window.fileName = name;
   files.styles.erase(window.fileId);
   if (name == kUnnamedFile || kind == NameKind::kMissing) {
-    if (name != kUnnamedFile && !CanCreate(name)) {
+    // An unnamed text gets its real name when saved: a folder that refuses
+    // new files must not keep the editor from starting.
+    if (!IsUnnamed(name) && !CanCreate(name)) {
       editor.ShowError(msg::kAccessDenied);
       return false;
     }

@@ -179,6 +179,19 @@ TEST_F(BlockTest, MovingLinesRelinksThemSoMarkersTravel) {
   EXPECT_EQ(W().currentLine, LineAt(4));
 }
 
+TEST_F(BlockTest, MovingLinesNextToTheBlock) {
+  Load({"top", "B1", "B2", "after", "end"});
+  Mark(2, 1, 4, 1);  // the whole lines B1 and B2
+  GoTo(5, 1);        // the line right after the block's last line
+  Keys({Ctrl('K'), Ctrl('V')});
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"top", "after", "B1", "B2", "end"}));
+  GoTo(1, 1);        // the line right before the block
+  Keys({Ctrl('K'), Ctrl('V')});
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"B1", "B2", "top", "after", "end"}));
+  EXPECT_EQ(E().BlockBegin.line, LineAt(1));
+  EXPECT_EQ(E().BlockEnd.line, LineAt(3));
+}
+
 TEST_F(BlockTest, MovingLinesToTheirOwnFirstOrLastLine) {
   Load({"abHEAD", "TAILcd"});
   Mark(1, 3, 2, 5);

@@ -107,6 +107,17 @@ TEST_F(FileCommandsTest, AMissingFileIsANewFile) {
   EXPECT_FALSE(fs::exists(Path("fresh.asm")));  // the creation test leaves nothing
 }
 
+TEST_F(FileCommandsTest, ANewFileMustBeCreatableExceptTheUnnamedText) {
+  fs::create_directory(Path("ro"));
+  LockedFolder lock(Path("ro"));
+  if (!lock.Locked()) GTEST_SKIP() << "this file system cannot make a folder refuse new files";
+  EXPECT_FALSE(LoadFile("ro/new"));
+  EXPECT_TRUE(keyboard.Saw("File access denied"));
+  E().SplitForNewWindow();
+  Run();
+  EXPECT_TRUE(LoadFile("ro/Noname.asm"));
+}
+
 TEST_F(FileCommandsTest, FoldersAndDevicesAreNotRead) {
   fs::create_directory(Path("sub"));
   EXPECT_FALSE(LoadFile("sub"));
