@@ -194,6 +194,9 @@ class Editor {
   void StepUp(EditWindow& window);
   // The cursor jumps to a line whose number is unknown.
   void JumpTo(EditWindow& window, TextLine* line);
+  // The window's "Line" and "Byte" brought up to date now (a walk when the
+  // count was lost), for commands that show or use them.
+  void UpdateLineCount(EditWindow& window);
 
   // ---- Screen.
   void RedrawAll();
@@ -286,7 +289,7 @@ class Editor {
     visit(BlockEnd, true);
     for (TextPosition& marker : TextMarkers) visit(marker, false);
   }
-  bool AdvanceLineCount(EditWindow& window);
+  bool AdvanceLineCount(EditWindow& window, bool giveWayToKeys = true);
   bool AdvanceHighlight();
   void PropagateModified();
   void UpdateCountFields(EditWindow& window);

@@ -44,7 +44,7 @@ bool Editor::AdvanceHighlight() {
   return true;
 }
 
-bool Editor::AdvanceLineCount(EditWindow& window) {
+bool Editor::AdvanceLineCount(EditWindow& window, bool giveWayToKeys) {
   if (window.count.known && window.count.line == window.currentLine) return true;
   EditWindow::CountWalk& walk = window.walk;
   if (walk.target != window.currentLine || walk.version != textVersion_ || walk.at == nullptr) {
@@ -55,11 +55,18 @@ bool Editor::AdvanceLineCount(EditWindow& window) {
     ++walk.lines;
     walk.bytes += LineLength(walk.at) + 2;
     walk.at = walk.at->prev;
-    if (++steps % kPollEvery == 0 && walk.at != nullptr && KeyWaiting()) return false;
+    if (giveWayToKeys && ++steps % kPollEvery == 0 && walk.at != nullptr && KeyWaiting()) {
+      return false;
+    }
   }
   window.count = {true, walk.target, walk.lines, walk.bytes - LineLength(walk.target) - 2};
   walk.target = nullptr;
   return true;
+}
+
+void Editor::UpdateLineCount(EditWindow& window) {
+  AdvanceLineCount(window, false);
+  UpdateCountFields(window);
 }
 
 void Editor::UpdateCountFields(EditWindow& window) {

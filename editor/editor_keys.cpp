@@ -110,7 +110,9 @@ void Editor::Dispatch(int code) {
 bool Editor::RunExtension(int code) {
   for (EditorExtension* extension : extensions_) {
     if (!extension->RunCommand(*this, code)) continue;
-    // The extension may have moved lines anywhere: counts are redone.
+    // The extension may have moved lines anywhere: counts are redone, and
+    // after a block command the line snapshot is taken again.
+    if (code >= cmd::kMarkBlockBegin && code <= cmd::kMarkWord) snapshotNeeded_ = true;
     ++textVersion_;
     ForEachWindow([](EditWindow& window) { window.count.known = false; });
     KeepCursorsOnScreen();

@@ -184,6 +184,7 @@ void WindowBottom(Editor& editor) {
 
 void GoToLine(Editor& editor) {
   EditWindow& w = Current(editor);
+  editor.UpdateLineCount(w);  // "+n" counts from the true line number
   const std::optional<long> number =
       editor.AskNumber(MessageText(msg::kGoToLine), w.lineNumber, 0, 0x7FFFFFFF);
   if (!number || *number == 0) return;

@@ -179,6 +179,19 @@ TEST_F(Movement, GoToLineTakesSignedAnswers) {
   EXPECT_EQ(CurrentText(), "line 35");
 }
 
+TEST_F(Movement, GoToLineRightAfterAJumpCountsFromTheTrueLine) {
+  LoadNumbered(40);
+  Press(keys::kCtrlPgDn);
+  Press(keys::kCtrlPgUp);
+  // Back to line 40 and the prompt at once: no background work between.
+  keyboard.Feed(keys::Ctrl('Q'));
+  keyboard.Feed(keys::Ctrl('P'));
+  keyboard.Feed(keys::Ctrl('J'));
+  keyboard.Feed(keys::Ctrl('L'));
+  RunText("-5\r");
+  EXPECT_EQ(CurrentText(), "line 35");
+}
+
 TEST_F(Movement, GoToColumnAcceptsOnly1To200) {
   Load({"x"});
   RunText("\x0A\x03" "150\r");
