@@ -120,10 +120,13 @@ ParsedCommand ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "Usage: tarn05k --assemble FILE [OPTIONS]\n"
+  return "Usage: tarn05k [FILE]\n"
+         "       tarn05k --assemble FILE [OPTIONS]\n"
          "       tarn05k --help | --version\n"
          "\n"
          "68HC05K workbench: two-pass macro assembler for the 68HC05K / 68HC705K1.\n"
+         "At a terminal, tarn05k [FILE] is the full-screen editor with the assembler\n"
+         "(F4), the simulator (F6), the serial terminal (F7) and help (F1).\n"
          "\n"
          "  --assemble FILE        assemble FILE without a screen; the object, listing\n"
          "                         and debug map files are written next to it\n"

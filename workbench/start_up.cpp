@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "textui/popup_window.h"
 
 namespace tarn {
@@ -45,6 +47,15 @@ bool ExistsOrCanCreate(const std::string& name) {
 
 std::string StartNameFor(const std::string& argument) {
   return ExistsOrCanCreate(argument) ? argument : std::string{};
+}
+
+std::string NameFromHere(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  if (error || path.empty() || path.front() != '/') return path;
+  const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(here);
+  if (relative.empty() || *relative.begin() == "..") return path;
+  return relative.string();
 }
 
 std::string OpeningKeys(const std::string& addWindowKeys, const std::string& startName) {

@@ -19,6 +19,10 @@ bool ExistsOrCanCreate(const std::string& name);
 // exists or can be created, else "" (the editor then opens Noname.asm).
 std::string StartNameFor(const std::string& argument);
 
+// The name as short as it can be said from the current folder (relative
+// when the file lies below it), for the editor's 64-character file prompts.
+std::string NameFromHere(const std::string& path);
+
 // The keys the main loop feeds the editor to open the start name in the
 // first window: the add-window keys, the name (none when it holds a
 // wildcard; Noname.asm when empty) and a carriage return.

@@ -1,23 +1,25 @@
-// tarn05k: the 68HC05K workbench. Without a screen it runs one assembly
-// (--assemble FILE) for Makefiles and CI; with a file name it opens the
-// editor full screen on it.
+// tarn05k: the 68HC05K workbench. With a terminal it is the full-screen
+// editor, assembler and serial terminal, on the file named (or Noname.asm);
+// without a screen it runs one assembly (--assemble FILE) for Makefiles
+// and CI.
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "editor/editor.h"
-#include "editor/editor_commands.h"
+#include "platform/child_program.h"
 #include "platform/terminal.h"
 #include "workbench/batch_assemble.h"
+#include "workbench/workbench_session.h"
 
 namespace {
 
-// The editor alone on the whole screen, as the workbench will start it:
-// the add-window keys, the name and a CR stuffed into the typeahead.
-int RunEditorOn(const std::string& file) {
+int RunWorkbench(const std::optional<std::string>& file) {
   plat::TerminalSession terminal;
   const plat::TerminalOpenResult opened = terminal.Open(plat::TerminalOptions{});
   if (!opened.ok) {
@@ -25,12 +27,11 @@ int RunEditorOn(const std::string& file) {
     return 2;
   }
   plat::Screen screen(terminal.GetDisplay());
-  tarn::Editor editor(screen, terminal.GetKeyboard());
-  tarn::EditorCommands commands;  // files, blocks, markers, search
-  editor.AddExtension(&commands);
-  editor.OpenFirstWindow();
-  editor.StuffKeys(editor.Keys.KeysFor(tarn::cmd::kAddWindow) + file + "\r");
-  editor.RunKeyboardLoop();
+  tarn::SessionOptions options;
+  options.argument = file;
+  options.programDir = plat::ExecutableDirectory();
+  tarn::RunWorkbenchSession(screen, terminal.GetKeyboard(), terminal.GetClock(), terminal,
+                            std::cout, options);
   terminal.Close();
   return 0;
 }
@@ -43,7 +44,12 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const tarn::ParsedCommand command = tarn::ParseCommandLine(args);
-  if (command.kind == tarn::CommandKind::kOpenEditor) return RunEditorOn(command.file);
+  if (command.kind == tarn::CommandKind::kOpenEditor) return RunWorkbench(command.file);
+  // A bare tarn05k at a terminal is the workbench on Noname.asm; in a pipe
+  // or a script it shows how to use it.
+  if (command.kind == tarn::CommandKind::kUsage && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    return RunWorkbench(std::nullopt);
+  }
   const int code = tarn::RunCommandLine(args, tarn::DefaultBatchSettings(), std::cout, std::cerr);
   std::cout.flush();
   return std::cout.fail() && code == 0 ? 1 : code;

@@ -56,6 +56,14 @@ TEST_F(StartUpTest, OpeningKeysFeedTheAddWindowPrompt) {
   EXPECT_EQ(OpeningKeys(add, "pr?g.asm"), add + "\r");
 }
 
+TEST_F(StartUpTest, NamesBelowTheCurrentFolderAreGivenFromHere) {
+  EXPECT_EQ(NameFromHere(Path("prog.asm")), "prog.asm");
+  EXPECT_EQ(NameFromHere(Path("src/prog.asm")), "src/prog.asm");
+  EXPECT_EQ(NameFromHere("/elsewhere/prog.asm"), "/elsewhere/prog.asm");
+  EXPECT_EQ(NameFromHere("prog.asm"), "prog.asm");
+  EXPECT_EQ(NameFromHere(""), "");
+}
+
 TEST_F(StartUpTest, TheBannerWaitsAtLeastOneAndAHalfSecondsThenForAKey) {
   const plat::SavedRect before = screen.Save(plat::kFullScreen);
   keys.Feed(plat::keys::F(1));

@@ -1,0 +1,179 @@
+// The whole workbench on the memory screen with the real editor: start-up
+// on a file, F4 with an error putting the cursor on the failing line, the
+// fix, Quit from the menu saving the text, and the exit keys.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/hand_over.h"
+#include "platform/memory_backend.h"
+#include "tests/workbench/batch_fixture.h"
+#include "workbench/workbench_session.h"
+
+namespace tarn::testing {
+namespace {
+
+using plat::Key;
+namespace keys = plat::keys;
+
+// Keys as a user types them: the next one only once the program has
+// finished with the last and waits for more (or reads one), with what the
+// display showed when each was read.
+// When the keys run out it leaves the program (Alt-X, then N at a save
+// question), and gives up with an exception if that does not end it.
+class TypistKeyboard final : public plat::Keyboard {
+ public:
+  TypistKeyboard(plat::MemoryKeyboard& keys, const plat::MemoryDisplay& display)
+      : keys_(keys), display_(display) {}
+  bool KeyPressed() override { return waited_; }
+  plat::Key ReadKey() override {
+    seen.push_back(display_.Shown());
+    cursors.push_back(display_.ShownCursor());
+    waited_ = false;
+    if (keys_.KeyPressed()) return keys_.ReadKey();
+    if (++dryReads_ > 40) throw std::runtime_error("the keys ran out and the program went on");
+    return dryReads_ % 2 == 1 ? plat::keys::Alt('X') : plat::Key::Char('n');
+  }
+  bool WaitForKey(int /*timeoutMs*/) override {
+    waited_ = true;
+    return KeyPressed();
+  }
+  void PushKey(plat::Key key) override { keys_.PushKey(key); }
+  bool AltHeld() override { return false; }
+
+  std::vector<plat::CellGrid> seen;
+  std::vector<plat::CursorState> cursors;
+  int DryReads() const { return dryReads_; }
+
+ private:
+  plat::MemoryKeyboard& keys_;
+  const plat::MemoryDisplay& display_;
+  bool waited_ = false;
+  int dryReads_ = 0;
+};
+
+class SessionTest : public BatchFolderTest {
+ protected:
+  void Run(const std::optional<std::string>& argument) {
+    SessionOptions options;
+    options.argument = argument;
+    RunWorkbenchSession(screen, keyboard, clock, handOver, console, options);
+  }
+  // The first read at which the shown screen's row 1 starts with text.
+  int ReadShowing(const std::string& text) const {
+    for (std::size_t i = 0; i < keyboard.seen.size(); ++i) {
+      if (RowOf(i, 1).find(text) != std::string::npos) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  std::string RowOf(std::size_t read, int row) const {
+    std::string text;
+    for (int c = 1; c <= plat::kScreenCols; ++c) {
+      text += static_cast<char>(keyboard.seen[read][(row - 1) * plat::kScreenCols + c - 1].ch);
+    }
+    return text;
+  }
+  uint8_t AttrOf(std::size_t read, int row, int col) const {
+    return keyboard.seen[read][(row - 1) * plat::kScreenCols + col - 1].attr;
+  }
+
+  plat::MemoryDisplay display;
+  plat::Screen screen{display};
+  plat::MemoryKeyboard keys;
+  TypistKeyboard keyboard{keys, display};
+  plat::FakeClock clock;
+  plat::NoHandOver handOver;
+  std::ostringstream console;
+};
+
+TEST_F(SessionTest, AnErrorPutsTheCursorOnTheLineAndQuitSavesTheFix) {
+  std::string text;
+  for (int i = 1; i <= 12; ++i) text += "         NOP\r\n";
+  text += "         BOGUS\r\n         NOP\r\n";
+  Write("prog.asm", text);
+  keys.Feed(keys::kSpace);   // the banner
+  keys.Feed(keys::F(4));     // error on line 13
+  keys.Feed(Key::Char('x'));  // ignored while the message shows
+  keys.Feed(keys::kEsc);
+  keys.Feed(Key::Char(25));  // ^Y deletes the failing line
+  keys.Feed(keys::F(4));
+  keys.Feed(keys::kSpace);   // "Success"
+  keys.Feed({keys::F(10), Key::Char('f'), Key::Char('q')});
+  Run(Path("prog.asm"));
+  const int error = ReadShowing("error 11 Unrecognized operation.  Hit <ESC>");
+  ASSERT_GE(error, 0);
+  // Line 13 shows two rows below the window's first text row (row 3).
+  EXPECT_NE(RowOf(error, 5).find("BOGUS"), std::string::npos) << RowOf(error, 5);
+  EXPECT_EQ(AttrOf(error, 5, 1), 0x4A);
+  EXPECT_EQ(AttrOf(error, 5, 80), 0x4A);
+  EXPECT_EQ(keyboard.cursors[error].row, 5);
+  EXPECT_NE(RowOf(error + 1, 1).find("error 11"), std::string::npos);  // 'x' changed nothing
+  EXPECT_GE(ReadShowing(""), 0);
+  const std::string saved = Read("prog.asm");
+  EXPECT_EQ(saved.find("BOGUS"), std::string::npos);
+  EXPECT_NE(saved.find("NOP"), std::string::npos);
+  EXPECT_TRUE(Exists("prog.s19"));
+  EXPECT_EQ(keys.Waiting(), 0u);
+}
+
+TEST_F(SessionTest, StartedWithANewNameTheWindowHasThatName) {
+  keys.Feed(keys::kSpace);
+  keys.Feed(keys::Alt('X'));
+  Run(Path("fresh.asm"));
+  bool named = false;
+  for (std::size_t i = 0; i < keyboard.seen.size(); ++i) {
+    if (RowOf(i, 2).find("fresh.asm") != std::string::npos) named = true;
+  }
+  EXPECT_TRUE(named);
+  EXPECT_FALSE(Exists("fresh.asm"));
+}
+
+TEST_F(SessionTest, ANameThatCannotBeCreatedOpensNoname) {
+  keys.Feed(keys::kSpace);
+  keys.Feed(keys::Alt('X'));
+  Run(Path("no/such/folder/prog.asm"));
+  bool noname = false;
+  for (std::size_t i = 0; i < keyboard.seen.size(); ++i) {
+    if (RowOf(i, 2).find("oname.asm") != std::string::npos ||
+        RowOf(i, 2).find("NONAME.ASM") != std::string::npos) {
+      noname = true;
+    }
+  }
+  EXPECT_TRUE(noname);
+}
+
+}  // namespace
+}  // namespace tarn::testing
+
+namespace tarn::testing {
+namespace {
+
+TEST_F(SessionTest, F6RunsTheSimulatorAndTheFileComesBack) {
+  std::filesystem::create_directory(Path("bin"));
+  std::ofstream(Path("bin/zev05k")) << "#!/bin/sh\necho \"$@\" > '" << Path("args") << "'\n";
+  std::filesystem::permissions(Path("bin/zev05k"), std::filesystem::perms::owner_all);
+  Write("prog.asm", "         NOP\r\n");
+  keys.Feed(keys::kSpace);
+  keys.Feed(Key::Char('X'));  // a change: F6 asks to save it
+  keys.Feed(keys::F(6));
+  keys.Feed(Key::Char('y'));
+  SessionOptions options;
+  options.argument = Path("prog.asm");
+  options.programDir = Path("bin");
+  RunWorkbenchSession(screen, keyboard, clock, handOver, console, options);
+  EXPECT_EQ(Read("args"), "* " + Path("prog.s19") + "\n");
+  EXPECT_EQ(Read("prog.asm").substr(0, 13), "X         NOP");
+  bool reopened = false;
+  for (std::size_t i = 0; i < keyboard.seen.size(); ++i) {
+    if (RowOf(i, 3).find("X         NOP") != std::string::npos && i > 3) reopened = true;
+    EXPECT_EQ(RowOf(i, 1).find("overflow"), std::string::npos) << RowOf(i, 1);
+  }
+  EXPECT_TRUE(reopened);
+}
+
+}  // namespace
+}  // namespace tarn::testing

@@ -1,0 +1,67 @@
+#include "workbench/workbench_session.h"
+
+#include "editor/command_codes.h"
+#include "editor/editor.h"
+#include "editor/editor_commands.h"
+#include "workbench/comm_link.h"
+#include "workbench/editor_adapter.h"
+#include "workbench/start_up.h"
+#include "workbench/workbench_commands.h"
+
+namespace tarn {
+
+WorkbenchSettings SettingsFromConfig(const EditorConfig& config) {
+  WorkbenchSettings settings;
+  AssemblerOptions& options = settings.assembler;
+  options.listing = config.listing;
+  options.object = config.objectKind != 0;
+  options.objectKind = config.objectKind == 'h' ? 'h' : 's';
+  options.map = config.debugMap;
+  options.cycles = config.cycles;
+  options.macrosShown = config.macrosShown;
+  options.includesShown = config.includesShown;
+  settings.line = LineSettings{config.comPort, config.baud, config.parity, config.dataBits,
+                               config.stopBits};
+  return settings;
+}
+
+void RunWorkbenchSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::Clock& clock,
+                         plat::TerminalHandOver& terminal, std::ostream& console,
+                         const SessionOptions& options) {
+  Editor editor(screen, keyboard, *options.editorConfig);
+  EditorCommands commands;  // files, blocks, markers, search
+  editor.AddExtension(&commands);
+  EditorAdapter adapter(editor, commands);
+  EditorKeyboard keys(editor);
+  CommLink link(adapter, screen, keys, clock,
+                DownloadPauses{editor.Config.charDelay, editor.Config.lineDelay});
+  Shell shell(screen, keys, clock, terminal, console, adapter, link);
+  link.Attach(shell);
+  shell.programDir = options.programDir;
+  shell.settings = StartSettings(SettingsFromConfig(editor.Config));
+  if (options.argument) {
+    shell.commandLineName = *options.argument;
+    shell.startName = StartNameFor(*options.argument);
+  }
+  Workbench workbench(shell);
+  adapter.SetWorkbench(&workbench);
+  editor.SetShell(&adapter);
+  ShowBanner(shell);
+  while (!shell.quit) {
+    editor.QuitEditor = false;  // the editor starts again
+    editor.OpenFirstWindow();
+    editor.StuffKeys(OpeningKeys(editor.Keys.KeysFor(cmd::kAddWindow), NameFromHere(shell.startName)));
+    editor.RunKeyboardLoop();
+    if (editor.LeaveRequested) shell.quit = true;
+    editor.LeaveRequested = false;
+    // A wildcard is offered once; after it the editor opens Noname.asm.
+    if (shell.startName.find_first_of("*?") != std::string::npos) shell.startName.clear();
+  }
+  link.Close();
+  screen.SetWindow(plat::kFullScreen);
+  screen.FillRect(plat::kFullScreen, ' ', 0x07);
+  screen.SetCursor(1, 1);
+  screen.Flush();
+}
+
+}  // namespace tarn
