@@ -29,7 +29,7 @@ constexpr BannerLine kBannerLines[] = {
     {14, "   F1  help        F4  assemble     "},
     {15, "   F6  simulator   F7  terminal     "},
     {16, "   F9  shell       F10 menu         "},
-    {18, "   Alt-X saves and quits            "},
+    {18, "   Alt-X closes the window, quits   "},
 };
 
 }  // namespace

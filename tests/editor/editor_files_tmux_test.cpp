@@ -42,6 +42,9 @@ class EditorFilesInTmux : public ::testing::Test {
                                    << "'" << program_ << "' port_toggle.asm\n"
                                    << kit_test::kReportExitAndModes;
     tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
+    // The workbench banner waits for a key.
+    ASSERT_TRUE(tmux_.WaitFor("hit any key")) << tmux_.Pane();
+    tmux_.Send("Space");
     ASSERT_TRUE(tmux_.WaitFor("port_toggle.asm")) << tmux_.Pane();
     ASSERT_TRUE(tmux_.WaitFor("F1-Help")) << tmux_.Pane();
   }

@@ -27,9 +27,10 @@ TEST(EditorInTerminal, OpenTypeMoveSplitAndLeave) {
                         << kit_test::kReportExitAndModes;
   kit_test::TmuxSession tmux("editor_tmux_" + id, "edit");
   tmux.Start("'sh " + script.string() + "'");
+  // The workbench banner waits for a key.
+  ASSERT_TRUE(tmux.WaitFor("hit any key")) << tmux.Pane();
+  tmux.Send("Space");
   ASSERT_TRUE(tmux.WaitFor("prog.asm")) << tmux.Pane();
-  // A workbench banner, when there is one, waits for a key.
-  if (tmux.Pane().find("hit any key") != std::string::npos) tmux.Send("Space");
   ASSERT_TRUE(tmux.WaitFor("Line 1 ")) << tmux.Pane();
   EXPECT_TRUE(tmux.WaitFor("START   LDA   #1"));
 
