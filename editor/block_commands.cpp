@@ -165,8 +165,13 @@ void PlaceCursor(Editor& editor, EditWindow& window, TextPosition position) {
 
 void MarkBlockBegin(Editor& editor) { MarkEnd(editor, true); }
 void MarkBlockEnd(Editor& editor) { MarkEnd(editor, false); }
-void GoToBlockBegin(Editor& editor) { editor.GoToPosition(editor.BlockBegin); }
-void GoToBlockEnd(Editor& editor) { editor.GoToPosition(editor.BlockEnd); }
+// The cursor never passes column 200, though a block end may lie beyond it.
+void GoToBlockBegin(Editor& editor) {
+  editor.GoToPosition({editor.BlockBegin.line, std::min(editor.BlockBegin.col, kMaxLineChars)});
+}
+void GoToBlockEnd(Editor& editor) {
+  editor.GoToPosition({editor.BlockEnd.line, std::min(editor.BlockEnd.col, kMaxLineChars)});
+}
 
 void HideOrShowBlock(Editor& editor) {
   if (editor.BlockHidden) {

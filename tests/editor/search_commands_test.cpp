@@ -219,6 +219,14 @@ TEST_F(SearchTest, BackwardGlobalReplace) {
   EXPECT_EQ(W().cursorCol, 1);
 }
 
+TEST_F(SearchTest, ReplaceIgnoringCase) {
+  Load({"lda Lda LDA"});
+  Replace("LdA", "STA", "GUN");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"STA STA STA"});
+  Replace("sta", "X", "GN");
+  EXPECT_EQ(Lines(), std::vector<std::string>{"STA STA STA"});
+}
+
 TEST_F(SearchTest, WholeWordReplace) {
   Load({"LDA LDAX LDA,X"});
   Replace("LDA", "STA", "GWN");
