@@ -90,6 +90,10 @@ bool GoToMatch(Editor& editor, LinePosition match, int length, bool backward) {
 }
 
 void ShowMatch(Editor& editor, LinePosition match, int length) {
+  // The background work first, so the status row shows the match's line.
+  editor.ClearPromptLine();
+  editor.RedrawNeeded = true;
+  editor.Idle();
   editor.RedrawAll();
   const EditWindow& window = *editor.CurrentWindow;
   const int row = window.firstTextRow + window.cursorRow - 1;
