@@ -250,7 +250,7 @@ void SerialDriver::WaitForTransmitRoom() {
 void SerialDriver::PutChar(uint8_t byte) {
   if (!port_) return;
   SerialPort& port = *port_;
-  Transmit();
+  if (port.out.count == port.out.size) Transmit();
   if (port.out.count == port.out.size) WaitForTransmitRoom();
   if (port.out.count == port.out.size) {
     SetResult(kResultOverflow);
@@ -259,8 +259,13 @@ void SerialDriver::PutChar(uint8_t byte) {
   port.out.buffer[static_cast<std::size_t>(port.out.tail)] = byte;
   port.out.tail = (port.out.tail + 1) % port.out.size;
   ++port.out.count;
-  Transmit();
+  if (!gathering_ || port.out.count == port.out.size) Transmit();
   SetResult(kResultOk);
+}
+
+void SerialDriver::GatherOutput(bool on) {
+  gathering_ = on;
+  if (!on && port_) Transmit();
 }
 
 void SerialDriver::FlushInput() {

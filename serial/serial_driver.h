@@ -63,6 +63,11 @@ class SerialDriver {
   void FlushInput();
   void ClosePort();
 
+  // While on, PutChar sends only when the ring is full, so bytes put with
+  // no pause between them go out a ringful at a time; turning it off sends
+  // what was gathered.
+  void GatherOutput(bool on);
+
   // Moves bytes between the device and the rings: what the UART interrupt
   // did. The calls above do it too; the workbench calls it between keys.
   void Service();
@@ -81,6 +86,7 @@ class SerialDriver {
 
   std::unique_ptr<SerialPort> port_;
   int portResult_ = kResultOk;
+  bool gathering_ = false;
   plat::SerialOpenResult openResult_;
   std::string openFailure_;
 };

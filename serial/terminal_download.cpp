@@ -99,6 +99,9 @@ void CommTerminal::SendFile(const std::string& name) {
   }
   const CommSettings settings = host_.Settings();
   KeyWatch keys(keyboard_);
+  // Without pauses the bytes may go out together; with them each byte is
+  // on the line before its pause.
+  driver_.GatherOutput(settings.charDelayMs == 0 && settings.lineDelayMs == 0);
   int64_t shownAt = clock_.NowMs();
   uint8_t buffer[4096];
   bool done = false;
@@ -129,6 +132,7 @@ void CommTerminal::SendFile(const std::string& name) {
       done = keys.EscPressed();
     }
   }
+  driver_.GatherOutput(false);
   std::fclose(file);
 }
 
