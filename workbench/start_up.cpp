@@ -37,7 +37,10 @@ constexpr BannerLine kBannerLines[] = {
 bool ExistsOrCanCreate(const std::string& name) {
   if (name.empty()) return false;
   struct stat info {};
-  if (::lstat(name.c_str(), &info) == 0) return true;
+  // A folder or a device cannot be edited: the editor refuses it, and the
+  // main loop would offer it again and again.
+  if (::stat(name.c_str(), &info) == 0) return S_ISREG(info.st_mode);
+  if (::lstat(name.c_str(), &info) == 0) return true;  // a link to a file not made yet
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   ::close(fd);

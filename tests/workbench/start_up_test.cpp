@@ -34,6 +34,14 @@ TEST_F(StartUpTest, ANewNameThatCanBeCreatedIsKeptAndLeavesNoFile) {
   EXPECT_FALSE(Exists("new.asm"));
 }
 
+TEST_F(StartUpTest, AFolderOrADeviceGivesNoStartName) {
+  fs::create_directory(Path("sub"));
+  EXPECT_EQ(StartNameFor(Path("sub")), "");
+  EXPECT_EQ(StartNameFor(Path("sub") + "/"), "");
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  EXPECT_EQ(StartNameFor(Path("pipe")), "");
+}
+
 TEST_F(StartUpTest, ANameThatCannotBeCreatedGivesNoStartName) {
   EXPECT_EQ(StartNameFor(Path("missing/folder/prog.asm")), "");
   fs::create_directory(Path("locked"));
