@@ -78,7 +78,7 @@ void AssembleCurrentWindow(Shell& shell, OutputOpener& outputs, IncludeOpener& i
 }
 
 void AssembleCurrentWindow(Shell& shell) {
-  DiskOutputOpener outputs({DefaultBatchSettings().clock, 8, CycleTable()});
+  DiskOutputOpener outputs({DefaultBatchSettings().clock, shell.tabSize, CycleTable()});
   DiskIncludeOpener includes;
   AssembleCurrentWindow(shell, outputs, includes);
 }

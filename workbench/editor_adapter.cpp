@@ -22,6 +22,9 @@ LineSource& EditorAdapter::CurrentText() {
 
 int EditorAdapter::ShowLine(long line) {
   editor_.ShowLineNumber(line);
+  // The background work brings the status row's Line and Byte up to date.
+  editor_.RedrawNeeded = true;
+  editor_.Idle();
   editor_.RedrawAll();
   const EditWindow& window = *editor_.CurrentWindow;
   return window.firstTextRow + window.cursorRow - 1;

@@ -52,6 +52,7 @@ struct Shell {
   SerialTerminal& serial;
   ChildRunner runChild = plat::RunChildProgram;
   std::string programDir;  // where tarn05k lives, for zev05k and the help file
+  int tabSize = 8;         // the editor's tab stops, for the listing
 
   WorkbenchSettings settings;
   std::string startName;        // what the main loop opens next

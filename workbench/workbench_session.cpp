@@ -38,6 +38,7 @@ void RunWorkbenchSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::C
   Shell shell(screen, keys, clock, terminal, console, adapter, link);
   link.Attach(shell);
   shell.programDir = options.programDir;
+  shell.tabSize = editor.Config.tabSize;
   shell.settings = StartSettings(SettingsFromConfig(editor.Config));
   if (options.argument) {
     shell.commandLineName = *options.argument;

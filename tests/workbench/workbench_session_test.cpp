@@ -177,3 +177,38 @@ TEST_F(SessionTest, F6RunsTheSimulatorAndTheFileComesBack) {
 
 }  // namespace
 }  // namespace tarn::testing
+
+namespace tarn::testing {
+namespace {
+
+TEST_F(SessionTest, AnErrorInAnIncludeFileOpensItBelowWithTheCursorOnTheLine) {
+  std::string defs;
+  for (int i = 1; i <= 6; ++i) defs += "L" + std::to_string(i) + "       EQU    " + std::to_string(i) + "\r\n";
+  defs += "         BOGUS\r\n";
+  Write("defs.inc", defs);
+  Write("prog.asm", "         NOP\r\n         INCLUDE \"defs.inc\"\r\n");
+  keys.Feed(keys::kSpace);  // the banner
+  keys.Feed(keys::F(4));
+  keys.Feed(keys::kSpace);  // " ERROR in defs.inc... hit any key "
+  keys.Feed(keys::kEsc);
+  Run(Path("prog.asm"));
+  const int error = ReadShowing("error 11 Unrecognized operation.  Hit <ESC>");
+  ASSERT_GE(error, 1);
+  EXPECT_NE(RowOf(error - 1, 1).find(" ERROR in defs.inc... hit any key "), std::string::npos);
+  // The screen is split: the INCLUDE file's window is the lower half.
+  int statusRow = 0;
+  for (int row = 3; row <= 24; ++row) {
+    if (RowOf(error, row).find("defs.inc") != std::string::npos &&
+        RowOf(error, row).find("Line 7") != std::string::npos) {
+      statusRow = row;
+    }
+  }
+  ASSERT_GT(statusRow, 3) << RowOf(error, 13);
+  const int errorRow = statusRow + 1 + 2;  // two lines of context above line 7
+  EXPECT_NE(RowOf(error, errorRow).find("BOGUS"), std::string::npos) << RowOf(error, errorRow);
+  EXPECT_EQ(AttrOf(error, errorRow, 1), 0x4A);
+  EXPECT_EQ(keyboard.cursors[error].row, errorRow);
+}
+
+}  // namespace
+}  // namespace tarn::testing
