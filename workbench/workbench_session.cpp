@@ -25,6 +25,18 @@ WorkbenchSettings SettingsFromConfig(const EditorConfig& config) {
   return settings;
 }
 
+namespace {
+
+// Feeds the add-window keys with the start name and runs them: false when
+// the load was abandoned and the editor has ended.
+bool OpenStartName(Editor& editor, const Shell& shell) {
+  editor.StuffKeys(OpeningKeys(editor.Keys.KeysFor(cmd::kAddWindow), NameFromHere(shell.startName)));
+  while (editor.StuffedPending() && !editor.QuitEditor) editor.HandleKey(editor.TypeaheadRing.Take());
+  return !editor.QuitEditor;
+}
+
+}  // namespace
+
 void RunWorkbenchSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::Clock& clock,
                          plat::TerminalHandOver& terminal, std::ostream& console,
                          const SessionOptions& options) {
@@ -48,15 +60,22 @@ void RunWorkbenchSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::C
   adapter.SetWorkbench(&workbench);
   editor.SetShell(&adapter);
   ShowBanner(shell);
+  bool stuffOpening = true;
   while (!shell.quit) {
     editor.QuitEditor = false;  // the editor starts again
     editor.OpenFirstWindow();
-    editor.StuffKeys(OpeningKeys(editor.Keys.KeysFor(cmd::kAddWindow), NameFromHere(shell.startName)));
+    if (stuffOpening && !OpenStartName(editor, shell)) {
+      // The file could not be opened (a wildcard, a file that cannot be
+      // read): Noname.asm next, and if even that fails, an unnamed window,
+      // so the loop never offers the same failure again.
+      stuffOpening = !shell.startName.empty();
+      shell.startName.clear();
+      continue;
+    }
     editor.RunKeyboardLoop();
     if (editor.LeaveRequested) shell.quit = true;
     editor.LeaveRequested = false;
-    // A wildcard is offered once; after it the editor opens Noname.asm.
-    if (shell.startName.find_first_of("*?") != std::string::npos) shell.startName.clear();
+    stuffOpening = true;
   }
   link.Close();
   screen.SetWindow(plat::kFullScreen);

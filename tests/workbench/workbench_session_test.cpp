@@ -212,3 +212,21 @@ TEST_F(SessionTest, AnErrorInAnIncludeFileOpensItBelowWithTheCursorOnTheLine) {
 
 }  // namespace
 }  // namespace tarn::testing
+
+namespace tarn::testing {
+namespace {
+
+TEST_F(SessionTest, AWildcardNameGetsOnlyACarriageReturnThenNonameOpens) {
+  keys.Feed(keys::kSpace);
+  keys.Feed(keys::Alt('X'));
+  Run("*.asm");
+  bool noname = false;
+  for (std::size_t i = 0; i < keyboard.seen.size(); ++i) {
+    if (RowOf(i, 2).find("Noname.asm") != std::string::npos) noname = true;
+  }
+  EXPECT_TRUE(noname);
+  EXPECT_EQ(keyboard.DryReads(), 0);
+}
+
+}  // namespace
+}  // namespace tarn::testing
