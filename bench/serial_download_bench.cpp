@@ -1,7 +1,7 @@
-// The terminal's F6 download on a pseudo-terminal: how long a small file
-// takes with the default pauses (CharDelay 15 ms per byte, LineDelay 100 ms
-// per LF: the stated least is bytes x 15 + lines x 100 ms), and how fast a
-// file goes without pauses.
+// The terminal's F6 download on a pseudo-terminal: how long a file of 1000
+// bytes in 40 lines takes with the default pauses (CharDelay 15 ms per
+// byte, LineDelay 100 ms per LF: at least 1000 x 15 + 40 x 100 ms = 19 s),
+// and how fast a file goes without pauses.
 
 #include <benchmark/benchmark.h>
 
@@ -99,8 +99,8 @@ double DownloadMs(BenchHost& host, const std::string& file, std::size_t size) {
 }
 
 void BM_DownloadDefaultPauses(benchmark::State& state) {
-  const int lines = 4;
-  const int lineLength = 25;  // 100 bytes
+  const int lines = 40;
+  const int lineLength = 25;  // 1000 bytes: at least 19 s
   const std::string file = MakeFile("paced.s19", lines, lineLength);
   BenchHost host;
   double ms = 0;

@@ -62,13 +62,14 @@ TEST_F(TerminalTest, TheCursorWaitsAtTheBottomLeftOfTheArea) {
 
 TEST_F(TerminalTest, ReceivedBytesAreConsoleOutputWithPcGlyphs) {
   keyboard.Feed({F(7)});
-  pty.Send("Hello\r\nWorld\x07\x01\x1b[2J\x7f\r\nab\bX\r\n");
+  pty.Send("Hello\r\nWorld\x07\x01\x1b[2J\x7f\xb0\xdb\r\nab\bX\r\n");
   terminal.Enter();
   const std::string area = AreaText();
-  EXPECT_EQ(area, "\nHello\nWorld\x01\x1b[2J\x7f\naX\n\n");
+  EXPECT_EQ(area, "\nHello\nWorld\x01\x1b[2J\x7f\xb0\xdb\naX\n\n");
   EXPECT_EQ(display.Bells(), 1);
   // Control bytes are cells of their own, shown as the PC's glyphs.
   EXPECT_EQ(plat::Cp437ToUtf8(Row(22, 7, 2)), "☺←");
+  EXPECT_EQ(plat::Cp437ToUtf8(Row(22, 12, 3)), "⌂░█");
 }
 
 TEST_F(TerminalTest, LongLinesWrapAfterColumn79AndTheAreaScrolls) {
