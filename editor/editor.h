@@ -305,7 +305,8 @@ class Editor {
   bool loadIntoFirst_ = false;   // the start-up window takes the first load
   bool interruptible_ = false;
   bool altShown_ = false;
-  bool pendingShown_ = false;   // the prompt line shows a pending sequence
+  bool pendingShown_ = false;
+  bool dropScanCode_ = false;   // the next byte is the scan code of a dropped key   // the prompt line shows a pending sequence
   bool snapshotNeeded_ = false;  // a block command or a join ran
   unsigned long textVersion_ = 0;
   // The position before the command in hand; a line freed meanwhile moves it.

@@ -32,6 +32,11 @@ bool Printable(uint8_t key) { return (key >= 32 && key <= 126) || key >= 128; }
 }  // namespace
 
 void Editor::HandleKey(uint8_t key) {
+  // The scan code of an extended key that broke a sequence goes with it.
+  if (dropScanCode_) {
+    dropScanCode_ = false;
+    return;
+  }
   if (KeySequenceLength == 0 && Printable(key)) {
     if (CurrentWindow == nullptr) return;
     loadIntoFirst_ = false;
@@ -53,6 +58,7 @@ void Editor::HandleKey(uint8_t key) {
              KeySequenceLength < static_cast<int>(KeySequence.size())) {
     if (!KeyWaiting()) ShowPendingSequence();
   } else {
+    dropScanCode_ = key == 0 && KeySequenceLength > 1;
     KeySequenceLength = 0;
     pendingShown_ = false;
     ClearPromptLine();

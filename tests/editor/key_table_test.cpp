@@ -137,6 +137,19 @@ TEST_F(KeyHandling, PendingPrefixIsShownAndAnUnmatchedSequenceCleared) {
   EXPECT_EQ(CurrentText(), "xtext");
 }
 
+TEST_F(KeyHandling, AnExtendedKeyThatBreaksASequenceTypesNothing) {
+  Load({"text"});
+  // Alt-F3 is 0 and scan code 106, a 'j': after ^K the whole key is dropped.
+  Press(keys::Ctrl('K'));
+  Press(keys::AltF(3));
+  Press(keys::Ctrl('Q'));
+  Press(keys::kF11);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"text"}));
+  EXPECT_EQ(E().OpenWindowCount(), 1);
+  Type("x");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"xtext"}));
+}
+
 TEST_F(KeyHandling, ExtendedKeysAreNotShownWhileTheirScanCodeWaits) {
   LoadNumbered(3);
   Press(keys::kDown);
