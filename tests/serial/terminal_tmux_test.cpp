@@ -1,6 +1,7 @@
 // The whole workbench in a real terminal with a pseudo-terminal on COM1 and
 // a small echo process on its other end: F7 opens the COMM WINDOW, typed
-// text comes back as the echo, F6 downloads a file, F10 puts the line back.
+// text comes back as the echo, F6 downloads a file, a shell leaves the
+// line open and the terminal comes back, F10 puts the line back.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -82,7 +83,8 @@ class TerminalInTmux : public ::testing::Test {
     cfsetospeed(&cooked, B1200);
     tcsetattr(pty_.Slave(), TCSANOW, &cooked);
     std::ofstream(dir_ / "run.sh") << "cd '" << dir_.string() << "'\n"
-                                   << "TARN05K_COM1='" << pty_.SlaveName() << "' '" << program_
+                                   << "SHELL=/bin/sh TARN05K_COM1='" << pty_.SlaveName() << "' '"
+                                   << program_
                                    << "' blink.asm\n"
                                    << kit_test::kReportExitAndModes;
     tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
@@ -98,7 +100,7 @@ class TerminalInTmux : public ::testing::Test {
   kit_test::TmuxSession tmux_{"tarn05k_comm_" + std::to_string(getpid()), "comm"};
 };
 
-TEST_F(TerminalInTmux, TypeSeeTheEchoDownloadAndClose) {
+TEST_F(TerminalInTmux, TypeSeeTheEchoDownloadShellAndClose) {
   EchoBoard board(pty_);
   ASSERT_TRUE(tmux_.WaitFor("hit any key")) << tmux_.Pane();  // the banner
   tmux_.Send("Enter");
@@ -116,6 +118,19 @@ TEST_F(TerminalInTmux, TypeSeeTheEchoDownloadAndClose) {
   tmux_.Line("load.s19");
   EXPECT_TRUE(board.WaitFor("S1130200A6FFB700\r\nS9030000FC\r\n")) << board.Received();
   EXPECT_TRUE(tmux_.WaitFor("S9030000FC")) << tmux_.Pane();
+
+  // Back to the editor (F7) and a shell (F9) with the terminal open: the
+  // port stays ours meanwhile and the terminal comes back afterwards.
+  tmux_.Send("F7");
+  tmux_.Send("F9");
+  ASSERT_TRUE(tmux_.WaitFor("Type EXIT to return to TARN")) << tmux_.Pane();
+  tmux_.Line("exit");
+  ASSERT_TRUE(tmux_.WaitFor("Hit any key to return")) << tmux_.Pane();
+  tmux_.Send("Enter");
+  ASSERT_TRUE(tmux_.WaitFor(" COMM WINDOW ")) << tmux_.Pane();
+  tmux_.Send("-l 'back again'");
+  EXPECT_TRUE(board.WaitFor("back again"));
+  EXPECT_TRUE(tmux_.WaitFor("back again")) << tmux_.Pane();
 
   tmux_.Send("F10");
   for (int i = 0; i < 100 && tmux_.Pane().find(" COMM WINDOW ") != std::string::npos; ++i) {
