@@ -8,6 +8,9 @@
 namespace tarn {
 
 bool EditorAdapter::WorkbenchCommand(Editor& /*editor*/, int code) {
+  // A key typed right after the last may have put the editor's redraw
+  // off: the shell's windows open over the whole editor picture.
+  RedrawAll();
   return workbench_ != nullptr && workbench_->WorkbenchCommand(code);
 }
 

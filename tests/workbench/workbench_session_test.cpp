@@ -23,20 +23,22 @@ namespace keys = plat::keys;
 // Keys as a user types them: the next one only once the program has
 // finished with the last and waits for more (or reads one), with what the
 // display showed when each was read.
-// When the keys run out it leaves the program (Alt-X, then N at a save
-// question), and gives up with an exception if that does not end it.
+// When the keys run out it leaves the program (Esc out of a window, Alt-X,
+// N at a save question), and gives up with an exception if that does not
+// end it.
 class TypistKeyboard final : public plat::Keyboard {
  public:
   TypistKeyboard(plat::MemoryKeyboard& keys, const plat::MemoryDisplay& display)
       : keys_(keys), display_(display) {}
-  bool KeyPressed() override { return waited_; }
+  bool KeyPressed() override { return waited_ || (eager && keys_.KeyPressed()); }
   plat::Key ReadKey() override {
     seen.push_back(display_.Shown());
     cursors.push_back(display_.ShownCursor());
     waited_ = false;
     if (keys_.KeyPressed()) return keys_.ReadKey();
     if (++dryReads_ > 40) throw std::runtime_error("the keys ran out and the program went on");
-    return dryReads_ % 2 == 1 ? plat::keys::Alt('X') : plat::Key::Char('n');
+    static constexpr plat::Key kLeaving[] = {plat::keys::kEsc, plat::Key::Scan(45), plat::Key::Char('n')};
+    return kLeaving[dryReads_ % 3];
   }
   bool WaitForKey(int /*timeoutMs*/) override {
     waited_ = true;
@@ -47,6 +49,7 @@ class TypistKeyboard final : public plat::Keyboard {
 
   std::vector<plat::CellGrid> seen;
   std::vector<plat::CursorState> cursors;
+  bool eager = false;  // keys typed faster than the screen follows
   int DryReads() const { return dryReads_; }
 
  private:
@@ -226,6 +229,27 @@ TEST_F(SessionTest, AWildcardNameGetsOnlyACarriageReturnThenNonameOpens) {
   }
   EXPECT_TRUE(noname);
   EXPECT_EQ(keyboard.DryReads(), 0);
+}
+
+}  // namespace
+}  // namespace tarn::testing
+
+namespace tarn::testing {
+namespace {
+
+TEST_F(SessionTest, HelpTypedAheadOpensOverTheWholeEditorPicture) {
+  Write("tarn05k.hlp", "@topic One\nline\n");
+  Write("prog.asm", "UNIQUE   NOP\r\n");
+  keyboard.eager = true;
+  keys.Feed({keys::kSpace, keys::F(1)});
+  Run(Path("prog.asm"));
+  int index = -1;
+  for (std::size_t i = 0; i < keyboard.seen.size(); ++i) {
+    if (RowOf(i, 3).find("Help index") != std::string::npos) index = static_cast<int>(i);
+  }
+  ASSERT_GE(index, 0);
+  EXPECT_NE(RowOf(index, 2).find("prog.asm"), std::string::npos) << RowOf(index, 2);
+  EXPECT_NE(RowOf(index, 3).find("UNIQUE"), std::string::npos) << RowOf(index, 3);
 }
 
 }  // namespace
