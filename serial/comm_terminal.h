@@ -25,6 +25,8 @@
 
 namespace serial {
 
+class KeyWatch;
+
 class CommTerminal {
  public:
   static constexpr int kOpenLastRow = 17;   // EditorLastRow while open
@@ -62,6 +64,7 @@ class CommTerminal {
   void Close();
   void Download();
   void SendFile(const std::string& name);
+  bool SendByte(uint8_t byte, const CommSettings& settings, KeyWatch& keys);
   void PromptAndWait(const std::string& text);
   void WritePrompt(const std::string& text);
 

@@ -36,6 +36,8 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+}  // namespace
+
 // Watches for Esc while a download runs; other keys typed meanwhile are
 // kept and handed back afterwards, in order, as the terminal's own keys.
 class KeyWatch {
@@ -57,8 +59,6 @@ class KeyWatch {
   plat::Keyboard& keyboard_;
   std::vector<plat::Key> kept_;
 };
-
-}  // namespace
 
 void CommTerminal::Download() {
   const TerminalColours colours = host_.Colours();
@@ -104,36 +104,33 @@ void CommTerminal::SendFile(const std::string& name) {
   driver_.GatherOutput(settings.charDelayMs == 0 && settings.lineDelayMs == 0);
   int64_t shownAt = clock_.NowMs();
   uint8_t buffer[4096];
-  bool done = false;
-  while (!done) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    if (got == 0) break;
-    for (std::size_t i = 0; i < got && !done; ++i) {
-      const uint8_t byte = buffer[i];
-      if (byte == kCtrlZ) {
-        done = true;
-        break;
-      }
-      // What the target echoes during a download is not shown.
-      driver_.FlushInput();
-      console_.Write(std::string_view(reinterpret_cast<const char*>(&byte), 1));
-      while (!driver_.TransmitReady() && !done) {
-        done = keys.EscPressed();
-        clock_.Delay(1);
-      }
-      if (done) break;
-      driver_.PutChar(byte);
-      clock_.Delay(settings.charDelayMs);
-      if (byte == kLineFeed) clock_.Delay(settings.lineDelayMs);
+  bool going = true;
+  for (std::size_t got; going && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    for (std::size_t i = 0; going && i < got; ++i) {
+      going = buffer[i] != kCtrlZ && SendByte(buffer[i], settings, keys);
       if (clock_.NowMs() - shownAt >= kShowEveryMs) {
         screen_.Flush();
         shownAt = clock_.NowMs();
       }
-      done = keys.EscPressed();
     }
   }
   driver_.GatherOutput(false);
   std::fclose(file);
+}
+
+// One byte of a download: false when the user stopped it with Esc.
+bool CommTerminal::SendByte(uint8_t byte, const CommSettings& settings, KeyWatch& keys) {
+  // What the target echoes during a download is not shown.
+  driver_.FlushInput();
+  console_.Write(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+  while (!driver_.TransmitReady()) {
+    if (keys.EscPressed()) return false;
+    clock_.Delay(1);
+  }
+  driver_.PutChar(byte);
+  clock_.Delay(settings.charDelayMs);
+  if (byte == kLineFeed) clock_.Delay(settings.lineDelayMs);
+  return !keys.EscPressed();
 }
 
 }  // namespace serial
