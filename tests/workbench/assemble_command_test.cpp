@@ -98,7 +98,7 @@ TEST_F(AssembleTest, AnErrorInTheTextHighlightsItsRowUntilEsc) {
     for (int i = 1; i < c.line; ++i) text += "         NOP\n";
     text += "         BOGUS\n         NOP\n";
     screen.FillRect(plat::kFullScreen, ' ', 0x1E);
-    keyboard.typedLater = true;
+    keyboard.pace = Pace::kAfterwards;
     keys.Feed({Key::Char('x'), keys::kEnter, keys::F(4), keys::kEsc});
     const int bellsBefore = display.Bells();
     Assemble(text);
@@ -123,7 +123,7 @@ TEST_F(AssembleTest, AnErrorInAnIncludeFileOpensItInANewWindow) {
   for (int i = 1; i <= 6; ++i) defs += "L" + std::to_string(i) + "       EQU    " + std::to_string(i) + "\n";
   defs += "         BOGUS\n";
   Write("defs.inc", defs);
-  keyboard.typedLater = true;
+  keyboard.pace = Pace::kAfterwards;
   keys.Feed({keys::kSpace, keys::kEsc});
   Assemble("         NOP\n         INCLUDE \"defs.inc\"\n         NOP\n");
   EXPECT_EQ(SeenRow(0, 1, 1, 34), " ERROR in defs.inc... hit any key ");

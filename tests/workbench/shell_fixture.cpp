@@ -1,6 +1,24 @@
 #include "tests/workbench/shell_fixture.h"
 
+#include <stdexcept>
+
 namespace tarn::testing {
+
+bool TestKeyboard::KeyPressed() {
+  if (pace == Pace::kAfterwards) return false;
+  if (pace == Pace::kAtOnce && keys_.KeyPressed()) return true;
+  return waited_ && (keys_.KeyPressed() || leaveWhenDry);
+}
+
+plat::Key TestKeyboard::ReadKey() {
+  seen.push_back(display_.Shown());
+  cursors.push_back(display_.ShownCursor());
+  waited_ = false;
+  if (keys_.KeyPressed() || !leaveWhenDry) return keys_.ReadKey();
+  if (++dryReads_ > 40) throw std::runtime_error("the keys ran out and the program went on");
+  const plat::Key kLeaving[] = {plat::keys::kEsc, plat::keys::Alt('X'), plat::Key::Char('n')};
+  return kLeaving[dryReads_ % 3];
+}
 
 int FakeEditor::ShowLine(long line) {
   shownLine = line;

@@ -61,30 +61,42 @@ class FakeEditor final : public EditorPort {
   plat::Screen& screen_;
 };
 
-// Keys from a queue; at each read it keeps what the display showed. With
-// typedLater set, waiting keys are not seen by a poll (keys typed after an
-// assembly ended, not during it).
-class ShellKeyboard final : public plat::Keyboard {
+// How a test's keys arrive.
+enum class Pace {
+  kAtOnce,      // every queued key is there for the first poll
+  kAfterwards,  // polls see none: keys typed once a run (an assembly) ended
+  kAsTyped,     // the next key once the program waits for one (or reads it)
+};
+
+// Keys from a queue; at each read it keeps what the display showed and
+// where the cursor was. When the queue is empty a read gives Esc, or, with
+// leaveWhenDry, the keys that leave the workbench (Esc out of a window,
+// Alt-X, N at a save question), giving up with an exception if the
+// program still goes on.
+class TestKeyboard final : public plat::Keyboard {
  public:
-  ShellKeyboard(plat::MemoryKeyboard& keys, const plat::MemoryDisplay& display)
+  TestKeyboard(plat::MemoryKeyboard& keys, const plat::MemoryDisplay& display)
       : keys_(keys), display_(display) {}
-  bool KeyPressed() override { return !typedLater && keys_.KeyPressed(); }
-  plat::Key ReadKey() override {
-    seen.push_back(display_.Shown());
-    cursors.push_back(display_.ShownCursor());
-    return keys_.ReadKey();
+  bool KeyPressed() override;
+  plat::Key ReadKey() override;
+  bool WaitForKey(int /*timeoutMs*/) override {
+    waited_ = true;
+    return KeyPressed();
   }
-  bool WaitForKey(int timeoutMs) override { return KeyPressed() && keys_.WaitForKey(timeoutMs); }
   void PushKey(plat::Key key) override { keys_.PushKey(key); }
   bool AltHeld() override { return false; }
+  int DryReads() const { return dryReads_; }
 
-  bool typedLater = false;
+  Pace pace = Pace::kAtOnce;
+  bool leaveWhenDry = false;
   std::vector<plat::CellGrid> seen;
   std::vector<plat::CursorState> cursors;
 
  private:
   plat::MemoryKeyboard& keys_;
   const plat::MemoryDisplay& display_;
+  bool waited_ = false;
+  int dryReads_ = 0;
 };
 
 // Runs nothing: records the argument vectors.
@@ -108,7 +120,7 @@ class ShellTest : public BatchFolderTest {
   plat::MemoryDisplay display;
   plat::Screen screen{display};
   plat::MemoryKeyboard keys;
-  ShellKeyboard keyboard{keys, display};
+  TestKeyboard keyboard{keys, display};
   plat::FakeClock clock;
   plat::NoHandOver handOver;
   std::ostringstream console;

@@ -12,6 +12,7 @@
 #include "platform/hand_over.h"
 #include "platform/memory_backend.h"
 #include "tests/workbench/batch_fixture.h"
+#include "tests/workbench/shell_fixture.h"
 #include "workbench/workbench_session.h"
 
 namespace tarn::testing {
@@ -20,77 +21,29 @@ namespace {
 using plat::Key;
 namespace keys = plat::keys;
 
-// Keys as a user types them: the next one only once the program has
-// finished with the last and waits for more (or reads one), with what the
-// display showed when each was read.
-// When the keys run out it leaves the program (Esc out of a window, Alt-X,
-// N at a save question), and gives up with an exception if that does not
-// end it.
-class TypistKeyboard final : public plat::Keyboard {
- public:
-  TypistKeyboard(plat::MemoryKeyboard& keys, const plat::MemoryDisplay& display)
-      : keys_(keys), display_(display) {}
-  bool KeyPressed() override { return waited_ || (eager && keys_.KeyPressed()); }
-  plat::Key ReadKey() override {
-    seen.push_back(display_.Shown());
-    cursors.push_back(display_.ShownCursor());
-    waited_ = false;
-    if (keys_.KeyPressed()) return keys_.ReadKey();
-    if (++dryReads_ > 40) throw std::runtime_error("the keys ran out and the program went on");
-    static constexpr plat::Key kLeaving[] = {plat::keys::kEsc, plat::Key::Scan(45), plat::Key::Char('n')};
-    return kLeaving[dryReads_ % 3];
-  }
-  bool WaitForKey(int /*timeoutMs*/) override {
-    waited_ = true;
-    return KeyPressed();
-  }
-  void PushKey(plat::Key key) override { keys_.PushKey(key); }
-  bool AltHeld() override { return false; }
-
-  std::vector<plat::CellGrid> seen;
-  std::vector<plat::CursorState> cursors;
-  bool eager = false;  // keys typed faster than the screen follows
-  int DryReads() const { return dryReads_; }
-
- private:
-  plat::MemoryKeyboard& keys_;
-  const plat::MemoryDisplay& display_;
-  bool waited_ = false;
-  int dryReads_ = 0;
-};
-
-class SessionTest : public BatchFolderTest {
+// The real editor on the fixture's screen and keyboard (its fake editor
+// stays unused).
+class SessionTest : public ShellTest {
  protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    keyboard.pace = Pace::kAsTyped;
+    keyboard.leaveWhenDry = true;
+  }
   void Run(const std::optional<std::string>& argument) {
     SessionOptions options;
     options.argument = argument;
     RunWorkbenchSession(screen, keyboard, clock, handOver, console, options);
   }
-  // The first read at which the shown screen's row 1 starts with text.
+  // The first read at which the shown screen's row 1 holds text.
   int ReadShowing(const std::string& text) const {
     for (std::size_t i = 0; i < keyboard.seen.size(); ++i) {
       if (RowOf(i, 1).find(text) != std::string::npos) return static_cast<int>(i);
     }
     return -1;
   }
-  std::string RowOf(std::size_t read, int row) const {
-    std::string text;
-    for (int c = 1; c <= plat::kScreenCols; ++c) {
-      text += static_cast<char>(keyboard.seen[read][(row - 1) * plat::kScreenCols + c - 1].ch);
-    }
-    return text;
-  }
-  uint8_t AttrOf(std::size_t read, int row, int col) const {
-    return keyboard.seen[read][(row - 1) * plat::kScreenCols + col - 1].attr;
-  }
-
-  plat::MemoryDisplay display;
-  plat::Screen screen{display};
-  plat::MemoryKeyboard keys;
-  TypistKeyboard keyboard{keys, display};
-  plat::FakeClock clock;
-  plat::NoHandOver handOver;
-  std::ostringstream console;
+  std::string RowOf(std::size_t read, int row) const { return SeenRow(read, row); }
+  uint8_t AttrOf(std::size_t read, int row, int col) const { return SeenAttr(read, row, col); }
 };
 
 TEST_F(SessionTest, AnErrorPutsTheCursorOnTheLineAndQuitSavesTheFix) {
@@ -240,7 +193,7 @@ namespace {
 TEST_F(SessionTest, HelpTypedAheadOpensOverTheWholeEditorPicture) {
   Write("tarn05k.hlp", "@topic One\nline\n");
   Write("prog.asm", "UNIQUE   NOP\r\n");
-  keyboard.eager = true;
+  keyboard.pace = Pace::kAtOnce;  // typed faster than the screen follows
   keys.Feed({keys::kSpace, keys::F(1)});
   Run(Path("prog.asm"));
   int index = -1;
