@@ -80,6 +80,11 @@ uint8_t EditorAdapter::Colour(ShellColour slot) {
 
 namespace tarn {
 
+plat::Key EditorKeyboard::ReadKey() {
+  if (editor_.KeyWaiting()) return editor_.ReadKey();
+  return editor_.keyboard.ReadKey();
+}
+
 bool EditorKeyboard::WaitForKey(int timeoutMs) {
   if (editor_.KeyWaiting()) return true;
   editor_.keyboard.WaitForKey(timeoutMs);

@@ -63,7 +63,9 @@ class EditorKeyboard final : public plat::Keyboard {
  public:
   explicit EditorKeyboard(Editor& editor) : editor_(editor) {}
   bool KeyPressed() override { return editor_.KeyWaiting(); }
-  plat::Key ReadKey() override { return editor_.ReadKey(); }
+  // Waits on the keyboard itself when the typeahead is empty, so the cursor
+  // stays where the shell's window put it.
+  plat::Key ReadKey() override;
   bool WaitForKey(int timeoutMs) override;
   void PushKey(plat::Key key) override;
   bool AltHeld() override { return editor_.keyboard.AltHeld(); }

@@ -207,3 +207,26 @@ TEST_F(SessionTest, HelpTypedAheadOpensOverTheWholeEditorPicture) {
 
 }  // namespace
 }  // namespace tarn::testing
+
+namespace tarn::testing {
+namespace {
+
+TEST_F(SessionTest, TheCursorStaysInTheDirectoryMaskWhileItIsTyped) {
+  Write("prog.asm", "         NOP\r\n");
+  keys.Feed({keys::kSpace, keys::F(10), Key::Char('f'), Key::Char('d'), Key::Char('x')});
+  Run(Path("prog.asm"));
+  int mask = -1;
+  for (std::size_t i = 0; i < keyboard.seen.size(); ++i) {
+    if (RowOf(i, 11).find("x") != std::string::npos && RowOf(i, 10).find("Directory") != std::string::npos) {
+      mask = static_cast<int>(i);
+      break;
+    }
+  }
+  ASSERT_GE(mask, 0);
+  EXPECT_EQ(keyboard.cursors[mask].row, 11);
+  EXPECT_EQ(keyboard.cursors[mask].col, 22);
+  EXPECT_TRUE(keyboard.cursors[mask].visible);
+}
+
+}  // namespace
+}  // namespace tarn::testing
