@@ -208,6 +208,8 @@ class Editor {
   void SetEditorLastRow(int row);
   void SetEditorFirstRow(int row);
   uint8_t Attr(int slot) const;
+  // A found string: drawn in the window-status colour until the next key.
+  void ShowFoundString(TextLine* line, int col, int length);
   // Places the cursor of the current window and shows the screen.
   void ShowScreen();
 
@@ -306,7 +308,12 @@ class Editor {
   bool interruptible_ = false;
   bool altShown_ = false;
   bool pendingShown_ = false;
-  bool dropScanCode_ = false;   // the next byte is the scan code of a dropped key   // the prompt line shows a pending sequence
+  bool dropScanCode_ = false;
+  struct FoundString {
+    TextLine* line = nullptr;
+    int col = 0;
+    int length = 0;
+  } found_;   // the next byte is the scan code of a dropped key   // the prompt line shows a pending sequence
   bool snapshotNeeded_ = false;  // a block command or a join ran
   unsigned long textVersion_ = 0;
   // The position before the command in hand; a line freed meanwhile moves it.

@@ -48,6 +48,11 @@ void Editor::DrawTextRow(const EditWindow& window, int row, const TextLine* line
     if (line == BlockEnd.line) to = std::min(BlockEnd.col - 1 - window.leftCol + 1, to);
     if (to >= from) screen.WriteAttrAt(screenRow, from, to - from + 1, Attr(kMarkedBlock));
   }
+  if (line == found_.line) {
+    const int from = std::max(found_.col - window.leftCol + 1, 1);
+    const int to = std::min(found_.col + found_.length - 1 - window.leftCol + 1, plat::kScreenCols);
+    if (to >= from) screen.WriteAttrAt(screenRow, from, to - from + 1, Attr(kWindowStatus));
+  }
   if ((line->flags & kLineHasMarker) != 0 && !MarkersHidden) {
     for (int n = 0; n < 10; ++n) {
       const TextPosition& marker = TextMarkers[static_cast<std::size_t>(n)];
@@ -56,6 +61,11 @@ void Editor::DrawTextRow(const EditWindow& window, int row, const TextLine* line
       screen.WriteAt(screenRow, col, std::string(1, static_cast<char>('0' + n)), Attr(kWindowStatus));
     }
   }
+}
+
+void Editor::ShowFoundString(TextLine* line, int col, int length) {
+  found_ = {line, col, length};
+  RedrawNeeded = true;
 }
 
 void Editor::DrawStatusRow(const EditWindow& window) {

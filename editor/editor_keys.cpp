@@ -33,6 +33,10 @@ bool Printable(uint8_t key) { return (key >= 32 && key <= 126) || key >= 128; }
 
 void Editor::HandleKey(uint8_t key) {
   // The scan code of an extended key that broke a sequence goes with it.
+  if (found_.line != nullptr) {
+    found_ = {};
+    RedrawNeeded = true;
+  }
   if (dropScanCode_) {
     dropScanCode_ = false;
     return;
@@ -141,6 +145,8 @@ void Editor::AfterCommand() {
   // Where the cursor was before the command (a line freed meanwhile has
   // moved it to the line that took its text).
   const TextPosition before = commandStart_;
+  // Other windows on an edited text keep their cursor rows right.
+  KeepCursorsOnScreen();
   if (CurrentWindow != nullptr && CurrentWindow->currentLine != nullptr) {
     const TextPosition now{CurrentWindow->currentLine, CurrentWindow->cursorCol};
     if (before.line != nullptr && now != before) PreviousPosition = before;

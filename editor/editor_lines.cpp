@@ -101,6 +101,7 @@ void Editor::ForgetLine(TextLine* line, TextPosition replacement) {
   for (auto* end : {&LineSnapshot.blockBegin, &LineSnapshot.blockEnd}) {
     if (end->has_value() && (*end)->line == line) end->reset();
   }
+  if (found_.line == line) found_ = {};
   if (highlighted_.erase(line) > 0) line->flags &= static_cast<uint16_t>(~kLineInBlock);
   if (highlightAt_ == line) highlightPending_ = true, highlightAt_ = nullptr;
   line->flags &= static_cast<uint16_t>(~kLineHasMarker);

@@ -94,14 +94,9 @@ void ShowMatch(Editor& editor, LinePosition match, int length) {
   editor.ClearPromptLine();
   editor.RedrawNeeded = true;
   editor.Idle();
+  // The match keeps its colour through redraws until the next key.
+  editor.ShowFoundString(match.line, match.col, length);
   editor.RedrawAll();
-  const EditWindow& window = *editor.CurrentWindow;
-  const int row = window.firstTextRow + window.cursorRow - 1;
-  int from = match.col - window.leftCol + 1 + window.textIndent;
-  int count = length;
-  if (from < 1) count -= 1 - from, from = 1;
-  count = std::min(count, plat::kScreenCols - from + 1);
-  if (count > 0) editor.screen.WriteAttrAt(row, from, count, editor.Attr(kWindowStatus));
   editor.ShowScreen();
 }
 

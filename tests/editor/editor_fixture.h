@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ class ScriptKeyboard final : public plat::Keyboard {
   bool KeyPressed() override { return !now_.empty(); }
   Key ReadKey() override {
     if (now_.empty() && !later_.empty()) {
+      if (onLaterKey) onLaterKey();
       now_.push_back(later_.front());
       later_.pop_front();
     }
@@ -74,6 +76,8 @@ class ScriptKeyboard final : public plat::Keyboard {
   }
 
   bool altHeld = false;
+  // Called when the program waits and a later key is about to be typed.
+  std::function<void()> onLaterKey;
 
  private:
   std::deque<Key> now_;

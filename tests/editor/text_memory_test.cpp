@@ -2,6 +2,8 @@
 // blocks behind their signatures.
 #include <cstring>
 
+#include "editor/editor_commands.h"
+
 #include "tests/editor/editor_fixture.h"
 
 namespace tarn::testing {
@@ -114,6 +116,26 @@ TEST_F(EditorTest, ABlockEndBeforeItsBeginHighlightsNothing) {
   for (TextLine* line = first; line != nullptr; line = line->next) {
     EXPECT_EQ(line->flags & kLineInBlock, 0);
   }
+}
+
+TEST_F(EditorTest, AFoundStringKeepsItsColourUntilTheNextKey) {
+  EditorCommands commands;
+  E().AddExtension(&commands);
+  Load({"        LDA   COUNT", "        STA   COUNT"});
+  Press(keys::kDown);
+  // ^Q^F, the text, Enter, options G (the whole text), Enter; then the
+  // match waits lit for the next key.
+  plat::CellGrid waiting{};
+  keyboard.onLaterKey = [&] { waiting = display.shown; };
+  keyboard.FeedLater(keys::kRight);
+  RunText("\x11\x06" "COUNT\r" "G\r");
+  EXPECT_EQ(W().lineNumber, 1);
+  auto attr = [&](int col) { return waiting[2 * plat::kScreenCols + col - 1].attr; };
+  for (int col = 15; col <= 19; ++col) EXPECT_EQ(attr(col), 0x38) << col;
+  EXPECT_EQ(attr(20), 0x1E);
+  // That key is handled as usual and the colour goes.
+  EXPECT_EQ(W().cursorCol, 21);
+  EXPECT_EQ(AttrAt(3, 15), 0x1E);
 }
 
 }  // namespace
