@@ -35,6 +35,23 @@ bool OpenStartName(Editor& editor, const Shell& shell) {
   return !editor.QuitEditor;
 }
 
+// The keyboard loop until the editor ends. An exit key that leaves other
+// windows open only closes its window: the program ends with the last one,
+// and a later F3 or F6 that closes the last window reopens as it should.
+void RunEditor(Editor& editor, plat::Keyboard& keyboard, CommLink& link) {
+  while (!editor.QuitEditor) {
+    editor.PollKeyboard();
+    if (!editor.TypeaheadRing.Empty()) {
+      editor.HandleKey(editor.TypeaheadRing.Take());
+      if (!editor.QuitEditor) editor.LeaveRequested = false;
+      continue;
+    }
+    if (editor.Idle()) continue;
+    link.BackgroundPoll();  // an open port's bytes move into its ring
+    keyboard.WaitForKey(100);
+  }
+}
+
 }  // namespace
 
 void RunWorkbenchSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::Clock& clock,
@@ -72,7 +89,7 @@ void RunWorkbenchSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::C
       shell.startName.clear();
       continue;
     }
-    editor.RunKeyboardLoop();
+    RunEditor(editor, keyboard, link);
     if (editor.LeaveRequested) shell.quit = true;
     editor.LeaveRequested = false;
     stuffOpening = true;

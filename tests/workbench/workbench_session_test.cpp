@@ -230,3 +230,29 @@ TEST_F(SessionTest, TheCursorStaysInTheDirectoryMaskWhileItIsTyped) {
 
 }  // namespace
 }  // namespace tarn::testing
+
+namespace tarn::testing {
+namespace {
+
+TEST_F(SessionTest, AnExitKeyOnOneOfTwoWindowsDoesNotEndALaterLoad) {
+  Write("prog.asm", "         NOP\r\n");
+  Write("other.asm", "OTHER    NOP\r\n");
+  keys.Feed(keys::kSpace);
+  keys.Feed(keys::AltF(3));  // a second window on other.asm
+  keys.FeedText("other.asm\r");
+  keys.Feed(keys::Alt('X'));  // closes it; prog.asm stays
+  keys.Feed(keys::F(3));      // load other.asm in place of prog.asm
+  keys.FeedText("other.asm\r");
+  Run(Path("prog.asm"));
+  bool reopened = false;
+  for (std::size_t i = 0; i < keyboard.seen.size(); ++i) {
+    if (RowOf(i, 2).find("other.asm") != std::string::npos &&
+        RowOf(i, 3).find("OTHER    NOP") != std::string::npos && RowOf(i, 13).find("prog.asm") == std::string::npos) {
+      reopened = true;
+    }
+  }
+  EXPECT_TRUE(reopened);
+}
+
+}  // namespace
+}  // namespace tarn::testing
