@@ -27,10 +27,33 @@ WorkbenchSettings SettingsFromConfig(const EditorConfig& config) {
 
 namespace {
 
-// Feeds the add-window keys with the start name and runs them: false when
-// the load was abandoned and the editor has ended.
-bool OpenStartName(Editor& editor, const Shell& shell) {
-  editor.StuffKeys(OpeningKeys(editor.Keys.KeysFor(cmd::kAddWindow), NameFromHere(shell.startName)));
+// The longest name the editor's file prompts take.
+constexpr std::size_t kPromptNameChars = 64;
+
+// A name too long for the " Pathname of file" prompt is loaded into the
+// first window directly, as the prompt would have loaded it.
+bool LoadLongName(Editor& editor, const std::string& name) {
+  EditWindow* window = editor.OpenWindow(editor.EditorFirstRow,
+                                         editor.EditorLastRow - editor.EditorFirstRow + 1, "NONAME.ASM");
+  if (window == nullptr) return false;
+  editor.PreviousPosition = {window->currentLine, 1};
+  if (!editor.LoadIntoCurrentWindow(name)) {
+    editor.CloseWindow(editor.CurrentWindow);
+    return false;
+  }
+  editor.KeepCursorOnScreen(*editor.CurrentWindow);
+  editor.TakeSnapshot();
+  return true;
+}
+
+// Opens the first window; with stuffOpening, on the start name through the
+// add-window keys. False when the load was abandoned and the editor ended.
+bool OpenStartWindow(Editor& editor, const Shell& shell, bool stuffOpening) {
+  const std::string name = NameFromHere(shell.startName);
+  if (stuffOpening && name.size() > kPromptNameChars) return LoadLongName(editor, name);
+  editor.OpenFirstWindow();
+  if (!stuffOpening) return true;
+  editor.StuffKeys(OpeningKeys(editor.Keys.KeysFor(cmd::kAddWindow), name));
   while (editor.StuffedPending() && !editor.QuitEditor) editor.HandleKey(editor.TypeaheadRing.Take());
   return !editor.QuitEditor;
 }
@@ -80,8 +103,7 @@ void RunWorkbenchSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::C
   bool stuffOpening = true;
   while (!shell.quit) {
     editor.QuitEditor = false;  // the editor starts again
-    editor.OpenFirstWindow();
-    if (stuffOpening && !OpenStartName(editor, shell)) {
+    if (!OpenStartWindow(editor, shell, stuffOpening)) {
       // The file could not be opened (a wildcard, a file that cannot be
       // read): Noname.asm next, and if even that fails, an unnamed window,
       // so the loop never offers the same failure again.

@@ -256,3 +256,21 @@ TEST_F(SessionTest, AnExitKeyOnOneOfTwoWindowsDoesNotEndALaterLoad) {
 
 }  // namespace
 }  // namespace tarn::testing
+
+namespace tarn::testing {
+namespace {
+
+TEST_F(SessionTest, ANameLongerThanTheFilePromptStillOpens) {
+  const std::string folder = "a_folder_whose_name_is_long/and_another_folder_below_it/src";
+  std::filesystem::create_directories(Path(folder));
+  Write(folder + "/prog.asm", "LONGNAME NOP\r\n");
+  keys.Feed(keys::kSpace);
+  keys.Feed(Key::Char('X'));
+  keys.Feed(keys::Alt('X'));
+  keys.Feed(Key::Char('y'));
+  Run(Path(folder + "/prog.asm"));
+  EXPECT_EQ(Read(folder + "/prog.asm").substr(0, 13), "XLONGNAME NOP");
+}
+
+}  // namespace
+}  // namespace tarn::testing
