@@ -75,8 +75,11 @@ struct Rig {
   tarn::Editor editor;
 };
 
-void RunPairs(benchmark::State& state, plat::Key first, plat::Key second) {
+void RunPairs(benchmark::State& state, plat::Key first, plat::Key second, bool atLastRow = false) {
   Rig rig(state.range(0));
+  if (atLastRow) {
+    for (int i = 0; i < rig.editor.CurrentWindow->TextRows(); ++i) rig.Press(plat::keys::kDown);
+  }
   const long bytesBefore = rig.terminal.Bytes();
   for (auto _ : state) {
     rig.Press(first);
@@ -92,6 +95,11 @@ void BM_TypedKey(benchmark::State& state) {
 }
 void BM_CursorMove(benchmark::State& state) { RunPairs(state, plat::keys::kDown, plat::keys::kUp); }
 void BM_PageDown(benchmark::State& state) { RunPairs(state, plat::keys::kPgDn, plat::keys::kPgUp); }
+// Down on the last text row scrolls the view a line; ^W there scrolls it
+// back with the cursor: every text row changes.
+void BM_LineScroll(benchmark::State& state) {
+  RunPairs(state, plat::keys::kDown, plat::keys::Ctrl('W'), true);
+}
 // Whole-text moves walk the text once by their nature.
 void BM_TextEndAndBegin(benchmark::State& state) {
   RunPairs(state, plat::keys::kCtrlPgDn, plat::keys::kCtrlPgUp);
@@ -100,6 +108,7 @@ void BM_TextEndAndBegin(benchmark::State& state) {
 BENCHMARK(BM_TypedKey)->Arg(10)->Arg(100000);
 BENCHMARK(BM_CursorMove)->Arg(10)->Arg(100000);
 BENCHMARK(BM_PageDown)->Arg(10)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_LineScroll)->Arg(1000)->Arg(100000);
 BENCHMARK(BM_TextEndAndBegin)->Arg(10)->Arg(100000);
 
 }  // namespace
