@@ -25,8 +25,14 @@ void PrintBlock(Editor& editor, plat::PrinterSink& printer) {
     if (line == end.line) break;
   }
   editor.EndInterruptible();
-  printer.Close();
-  if (!editor.AbortRequested) editor.ClearPromptLine();
+  // An lp without a printer to send to ends with an error: said the same way.
+  const bool printed = printer.Close();
+  if (editor.AbortRequested) return;
+  if (printed) {
+    editor.ClearPromptLine();
+  } else {
+    editor.ShowMessage(kPrinterMissing);
+  }
 }
 
 }  // namespace tarn

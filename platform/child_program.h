@@ -42,7 +42,7 @@ namespace plat {
 
 // A program started with its standard input fed by the caller (a print job):
 // `input` is a socket whose other end is the child's standard input, its
-// standard output goes nowhere, and it runs in a process group of its own so
+// standard output and error go nowhere, and it runs in a process group of its own so
 // the Ctrl-C that stops a run does not cancel it.
 struct FedChild {
   int pid = -1;

@@ -507,5 +507,27 @@ TEST_F(FileCommandsTest, PrintingTheBlockGoesToThePrinterSetting) {
   ::unsetenv("TARN05K_PRINTER");
 }
 
+TEST_F(FileCommandsTest, WithoutAPrinterSettingTheBlockGoesToLp) {
+  ::unsetenv("TARN05K_PRINTER");
+  fs::create_directory(Path("bin"));
+  const std::string printed = Path("lp_got.txt");
+  // A stand-in lp: takes the job, or fails as lp does without a printer.
+  WriteBytes(Path("bin/lp"), "#!/bin/sh\nif [ -e '" + Path("fail") + "' ]; then cat >/dev/null; echo no printer >&2; exit 1; fi\ncat > '" + printed + "'\n");
+  fs::permissions(Path("bin/lp"), fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ::setenv("PATH", (Path("bin") + ":" + path).c_str(), 1);
+  Load({"LDA #1", "STA $40"});
+  GoTo(1, 1);
+  Keys({Ctrl('K'), Ctrl('B')});
+  GoTo(2, 8);
+  Keys({Ctrl('K'), Ctrl('K')});
+  Keys({Ctrl('K'), Ctrl('P')});
+  EXPECT_EQ(ReadBytes(printed), "LDA #1\r\nSTA $40\r\n");
+  WriteBytes(Path("fail"), "");
+  Keys({Ctrl('K'), Ctrl('P')});
+  EXPECT_NE(Row(1).find("Printer not available"), std::string::npos);
+  ::setenv("PATH", path.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace tarn::testing
