@@ -36,23 +36,26 @@ class EditorFilesInTmux : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
 
-  // One run of tarn05k on the example until it ends.
-  void Start() {
+  // Two runs of tarn05k on the example in one pane; between them the
+  // script waits for a line, so the file can be checked meanwhile.
+  void StartSession() {
+    const std::string run = "'" + program_ + "' port_toggle.asm\n";
     std::ofstream(dir_ / "run.sh") << "cd '" << dir_.string() << "'\n"
-                                   << "'" << program_ << "' port_toggle.asm\n"
-                                   << kit_test::kReportExitAndModes;
+                                   << run << "echo \"first=$?\"\nread line\n"
+                                   << run << kit_test::kReportExitAndModes;
     tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
+  }
+  void PassTheBanner() {
     // The workbench banner waits for a key.
     ASSERT_TRUE(tmux_.WaitFor("hit any key")) << tmux_.Pane();
     tmux_.Send("Space");
     ASSERT_TRUE(tmux_.WaitFor("port_toggle.asm")) << tmux_.Pane();
     ASSERT_TRUE(tmux_.WaitFor("F1-Help")) << tmux_.Pane();
   }
-  void SaveAndLeave() {
+  void SaveAndLeave(const std::string& ended) {
     tmux_.Send("C-k C-s");
     tmux_.Send("M-x");
-    ASSERT_TRUE(tmux_.WaitFor("exit=0")) << tmux_.Pane();
-    tmux_.Stop();
+    ASSERT_TRUE(tmux_.WaitFor(ended)) << tmux_.Pane();
   }
 
   std::string program_;
@@ -63,18 +66,20 @@ class EditorFilesInTmux : public ::testing::Test {
 
 TEST_F(EditorFilesInTmux, ChangeSaveReloadAndSaveAgain) {
   ASSERT_FALSE(original_.empty());
-  Start();
+  StartSession();
+  PassTheBanner();
   tmux_.Send("-l '; edited'");
   tmux_.Send("Enter");
   ASSERT_TRUE(tmux_.WaitFor("; edited")) << tmux_.Pane();
-  SaveAndLeave();
+  SaveAndLeave("first=0");
   const std::string changed = "; edited\n" + original_;
   EXPECT_EQ(Bytes(dir_ / "port_toggle.asm"), changed);
   EXPECT_EQ(Bytes(dir_ / "port_toggle.BAK"), original_);
 
-  Start();
+  tmux_.Send("Enter");  // the second run
+  PassTheBanner();
   EXPECT_TRUE(tmux_.WaitFor("; edited")) << tmux_.Pane();
-  SaveAndLeave();
+  SaveAndLeave("exit=0");
   EXPECT_EQ(Bytes(dir_ / "port_toggle.asm"), changed);  // an unchanged Linux file comes back as it was
   EXPECT_EQ(Bytes(dir_ / "port_toggle.BAK"), changed);
 }
