@@ -283,6 +283,8 @@ class Editor {
   bool RunExtension(int code);
   void ReportNotAvailable(int code);
   void AfterCommand();
+  void BeginCommand();
+  void SettleOtherCounts();
   void ShowPendingSequence();
   // Block ends and markers (the positions that move with the characters).
   template <typename Visit>
@@ -316,6 +318,18 @@ class Editor {
   } found_;   // the next byte is the scan code of a dropped key   // the prompt line shows a pending sequence
   bool snapshotNeeded_ = false;  // a block command or a join ran
   unsigned long textVersion_ = 0;
+  unsigned long structureVersion_ = 0;  // lines linked, unlinked or freed
+  // The command in hand, for keeping other windows' line counts: an edit
+  // confined to the cursor's line moves only the byte offsets below it.
+  struct EditStart {
+    bool inCommand = false;
+    bool edited = false;
+    int fileId = -1;
+    EditWindow* window = nullptr;
+    TextLine* line = nullptr;
+    int length = 0;
+    unsigned long structure = 0;
+  } edit_;
   // The position before the command in hand; a line freed meanwhile moves it.
   TextPosition commandStart_;
   // Block highlighting: lines flagged, and the walk that flags them.

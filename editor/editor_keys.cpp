@@ -45,6 +45,7 @@ void Editor::HandleKey(uint8_t key) {
     if (CurrentWindow == nullptr) return;
     loadIntoFirst_ = false;
     commandStart_ = {CurrentWindow->currentLine, CurrentWindow->cursorCol};
+    BeginCommand();
     TypeChar(key);
     AfterCommand();
     return;
@@ -97,6 +98,7 @@ void Editor::Dispatch(int code) {
   } else {
     commandStart_ = {};
   }
+  BeginCommand();
   if (CoreCommand run = FindCoreCommand(code)) {
     run(*this);
   } else if (cmd::IsWorkbenchCode(code)) {
@@ -140,6 +142,7 @@ void Editor::ReportNotAvailable(int code) {
 }
 
 void Editor::AfterCommand() {
+  SettleOtherCounts();
   AbortRequested = false;
   ErrorShown = false;
   // Where the cursor was before the command (a line freed meanwhile has

@@ -64,6 +64,7 @@ void Editor::LinkAfter(TextLine* line, TextLine* newLine) {
   if (line->next != nullptr) line->next->prev = newLine;
   line->next = newLine;
   ++textVersion_;
+  ++structureVersion_;
 }
 
 void Editor::UnlinkLine(TextLine* line, TextLine* neighbour) {
@@ -81,6 +82,7 @@ void Editor::UnlinkLine(TextLine* line, TextLine* neighbour) {
   line->next = nullptr;
   line->prev = nullptr;
   ++textVersion_;
+  ++structureVersion_;
 }
 
 void Editor::ForgetLine(TextLine* line, TextPosition replacement) {
@@ -107,6 +109,7 @@ void Editor::ForgetLine(TextLine* line, TextPosition replacement) {
   line->flags &= static_cast<uint16_t>(~kLineHasMarker);
   if (blockMoved) BlockChanged();
   ++textVersion_;
+  ++structureVersion_;
 }
 
 void Editor::FreeLine(TextLine* line, TextPosition replacement) {
@@ -215,13 +218,54 @@ void Editor::TextChanged() {
   if (CurrentWindow == nullptr) return;
   CurrentWindow->modified = true;
   ++textVersion_;
+  if (edit_.inCommand) {
+    edit_.edited = true;  // settled after the command
+    return;
+  }
   ForEachWindowOnText(CurrentWindow->fileId, [&](EditWindow& window) {
     if (&window != CurrentWindow) window.count.known = false;
   });
 }
 
+void Editor::BeginCommand() {
+  // A command run from inside another one: the outer edits count as a
+  // change anywhere in their text.
+  if (edit_.inCommand && edit_.edited) {
+    ForEachWindowOnText(edit_.fileId, [](EditWindow& window) { window.count.known = false; });
+  }
+  edit_ = {};
+  edit_.inCommand = true;
+  edit_.structure = structureVersion_;
+  if (CurrentWindow == nullptr) return;
+  edit_.fileId = CurrentWindow->fileId;
+  edit_.window = CurrentWindow;
+  edit_.line = CurrentWindow->currentLine;
+  edit_.length = LineLength(edit_.line);
+}
+
+void Editor::SettleOtherCounts() {
+  edit_.inCommand = false;
+  if (!edit_.edited) return;
+  edit_.edited = false;
+  EditWindow* here = CurrentWindow;
+  const bool oneLine = here != nullptr && here == edit_.window && here->currentLine == edit_.line &&
+                       structureVersion_ == edit_.structure && here->count.known &&
+                       here->count.line == here->currentLine;
+  const long delta = oneLine ? LineLength(here->currentLine) - edit_.length : 0;
+  ForEachWindowOnText(edit_.fileId, [&](EditWindow& window) {
+    if (&window == here) return;
+    EditWindow::LineCount& count = window.count;
+    if (!oneLine || !count.known || count.line != window.currentLine) {
+      count.known = false;
+    } else if (count.number > here->count.number) {
+      count.lineStart += delta;
+    }
+  });
+}
+
 void Editor::TextReshaped(int fileId) {
   ++textVersion_;
+  ++structureVersion_;
   ForEachWindowOnText(fileId, [&](EditWindow& window) {
     window.count.known = false;
     KeepCursorOnScreen(window);

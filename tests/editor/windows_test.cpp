@@ -164,6 +164,39 @@ TEST_F(Windows, TwoWindowsOnOneTextStayInStep) {
   EXPECT_EQ(E().Memory.Used(), stacked);
 }
 
+TEST_F(Windows, EditsOnOneLineMoveTheOtherWindowsByteOffsetsWithoutARecount) {
+  LoadNumbered(60);
+  EditWindow* upper = E().CurrentWindow;
+  AddWindow(1);
+  EditWindow* lower = E().CurrentWindow;
+  E().AttachToText(*lower, *upper);
+  Repeat(keys::kDown, 29);  // the lower window on line 30
+  editor->ProcessWaitingKeys();
+  const long lowerByte = lower->byteOffset;
+  E().CurrentWindow = upper;
+  Repeat(keys::kDown, 4);  // the upper one on line 5
+  Type("abc");
+  EXPECT_TRUE(lower->count.known);  // no walk over the text needed
+  editor->ProcessWaitingKeys();
+  EXPECT_EQ(lower->byteOffset, lowerByte + 3);
+  Press(keys::kBackspace);
+  EXPECT_EQ(lower->byteOffset, lowerByte + 2);
+  // Below the other window's line: its offset stays.
+  E().CurrentWindow = lower;
+  Repeat(keys::kDown, 5);
+  E().CurrentWindow = upper;
+  const long before = lower->byteOffset;
+  Press(keys::kCtrlPgDn);
+  Type("xyz");
+  EXPECT_EQ(lower->byteOffset, before);
+  // A new line above it: counted again, right.
+  Press({keys::Ctrl('Q'), Key::Char('r')});
+  Press(keys::kEnter);
+  editor->ProcessWaitingKeys();
+  EXPECT_EQ(lower->lineNumber, 36);
+  EXPECT_EQ(lower->byteOffset, before + 2);
+}
+
 TEST_F(Windows, GoToPositionFindsTheWindowThatShowsTheLine) {
   LoadNumbered(100);
   TextLine* far = E().FirstLineOf(W());
