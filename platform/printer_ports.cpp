@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/ppdev_port.h"
+#include "platform/sim_socket_port.h"
 
 namespace plat {
 namespace {
@@ -21,6 +22,13 @@ PrinterPortOpening OpenUnconnected(const std::string&) { return {MakeUnconnected
 
 PrinterPortOpening OpenPpdev(const std::string& device) { return OpenPpdevPort(device); }
 
+PrinterPortOpening OpenSimSocket(const std::string& argument) {
+  PrinterPortOpening opening;
+  opening.port = OpenSimSocketPort(argument, opening.error);
+  if (!opening.port) opening.error = "sim-socket: " + opening.error;
+  return opening;
+}
+
 // The back ends by kind. A kind without an opener is not in this build.
 struct BackEnd {
   PrinterPortKind kind;
@@ -33,7 +41,7 @@ constexpr BackEnd kBackEnds[] = {
     {PrinterPortKind::kUnconnected, "unconnected", OpenUnconnected},
     {PrinterPortKind::kPpdev, "", OpenPpdev},
     {PrinterPortKind::kSimPod, "sim-pod", nullptr},
-    {PrinterPortKind::kSimSocket, "sim-socket", nullptr},
+    {PrinterPortKind::kSimSocket, "sim-socket", OpenSimSocket},
 };
 
 const BackEnd& BackEndOf(PrinterPortKind kind) {
