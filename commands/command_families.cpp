@@ -5,6 +5,7 @@
 #include "commands/command_loop.h"
 #include "commands/dispatcher.h"
 #include "commands/object_commands.h"
+#include "commands/program_command.h"
 #include "commands/run_commands.h"
 #include "commands/script_commands.h"
 #include "commands/startup.h"
@@ -23,6 +24,7 @@ std::vector<CommandFamily> BuiltInCommandFamilies() {
       LoopCommandBindings(),
       ValueCommandBindings(),
       SourceCommandBindings(),
+      ProgramCommandBindings(),
   };
 }
 

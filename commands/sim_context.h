@@ -6,12 +6,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "commands/command_context.h"
+#include "platform/keyboard.h"
+#include "platform/printer_ports.h"
+#include "platform/screen.h"
+#include "pod/programmer_image.h"
 #include "simcore/machine.h"
 #include "simcore/run_control.h"
 
@@ -77,6 +82,14 @@ struct PendingResume {
   uint16_t gotilTarget = 0;
 };
 
+// What the screen offers a command's dialogs (the programmer's menu);
+// empty without a screen.
+struct ScreenDialogs {
+  plat::Screen* screen = nullptr;
+  plat::Keyboard* keyboard = nullptr;
+  std::function<void()> clearCommandArea;  // the DEBUG window
+};
+
 struct SimContext {
   SimContext(Machine& machineIn, MessageSink& sinkIn, LineInput& keyboardIn)
       : machine(machineIn), sink(sinkIn), keyboard(keyboardIn) {
@@ -90,6 +103,8 @@ struct SimContext {
   DebugMap* map = nullptr;  // source lines of breakpoints; nullptr without a map
   ScriptReader* script = nullptr;
   const PrinterPorts* ports = nullptr;
+  plat::PrinterPortBank* portBank = nullptr;  // the ports' back ends; null: none opened
+  ScreenDialogs dialogs;
 
   // Command-language state as start-up leaves it.
   uint16_t asmAddress = 0x200;
@@ -106,6 +121,7 @@ struct SimContext {
   PendingResume pendingResume;
   bool quitRequested = false;  // QUIT, EXIT, or the end of the input
   bool failureSeen = false;    // a command could not do its job (ReportFailure)
+  ProgrammerState programmer;  // PROGRAM's images, kept for the whole run
 
   std::shared_ptr<ObjectServices> objects;
 };

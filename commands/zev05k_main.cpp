@@ -55,9 +55,10 @@ int RunBatch(std::vector<std::string> arguments) {
   machine.hooks.messages = &sink;
   machine.hooks.keys = &keys;
 
-  const zev::SettingsPrinterPorts ports = zev::PrinterPortsFromEnvironment();
+  zev::SettingsPrinterPorts ports = zev::PrinterPortsFromEnvironment();
   zev::SimContext context(machine, sink, keyboard);
   context.ports = &ports;
+  context.portBank = &ports.Bank();
   zev::RegisterLineText instructionText(context);
   machine.hooks.text = &instructionText;
   context.headless = true;

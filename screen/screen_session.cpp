@@ -54,6 +54,7 @@ ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, pla
       dispatcher_(WithScreenCommands(BuiltInCommandFamilies())) {
   context_.ports = &ports;
   context_.headless = false;
+  context_.dialogs = {&screen, &keyboard, [this] { debug_.Clear(); }};
   machine_.hooks.messages = &debug_;
   machine_.hooks.keys = &keyPoll_;
   machine_.hooks.text = &instructionText_;
@@ -93,7 +94,7 @@ void ScreenSession::Finish() {
 
 int RunScreenSession(const std::vector<std::string>& arguments) {
   const std::filesystem::path folder = ".";
-  const SettingsPrinterPorts ports = PrinterPortsFromEnvironment();
+  SettingsPrinterPorts ports = PrinterPortsFromEnvironment();
   int missingPort = 0;
   const StartupArguments parsed = ParseStartupArguments(folder, arguments, ports, missingPort);
   // A missing port ends the program before anything is shown.
@@ -113,6 +114,7 @@ int RunScreenSession(const std::vector<std::string>& arguments) {
   }
   plat::Screen screen(terminal.GetDisplay());
   ScreenSession session(screen, terminal.GetKeyboard(), terminal.GetClock(), ports, folder);
+  session.Context().portBank = &ports.Bank();
   if (session.Start(arguments)) {
     session.Run();
     session.Finish();
