@@ -27,10 +27,9 @@ bool JoinInto(Editor& editor, TextLine* to, int at, TextLine* from) {
   if (length > 0 && !editor.EnsureRoom(*to, at - 1 + length)) return false;
   if (length > 0) std::memcpy(&to->At(at), &from->At(1), static_cast<std::size_t>(length));
   editor.CarryPositions(from, 1, to, at - 1);
-  const bool inBlock = (from->flags & kLineInBlock) != 0;
   editor.UnlinkLine(from, to);
   editor.FreeLine(from, {to, at});
-  if (inBlock) editor.BlockChanged();
+  editor.RefreshBlockFlag(to);
   editor.TextChanged();
   editor.SnapshotAfterCommand();
   return true;
@@ -166,7 +165,6 @@ void DeleteLine(Editor& editor) {
       --w.cursorRow;
     }
   }
-  if ((line->flags & kLineInBlock) != 0) editor.BlockChanged();
   editor.UnlinkLine(line);
   if (keep) {
     editor.DisposeLine(line);

@@ -146,6 +146,10 @@ class Editor {
   // (never below column 1).
   void ShiftPositions(TextLine* line, int fromCol, int delta);
   void RefreshMarkerFlag(TextLine* line);
+  // Sets the block flag of a line that was just made or changed by a split,
+  // a join or a restore, from its neighbour above, without a walk over the
+  // block (the flags of the other lines are right).
+  void RefreshBlockFlag(TextLine* line);
 
   // ---- Windows.
   EditWindow* OpenWindow(int topRow, int rows, const std::string& fileName);

@@ -147,9 +147,27 @@ void Editor::CarryPositions(TextLine* from, int fromCol, TextLine* to, int delta
   });
   RefreshMarkerFlag(from);
   RefreshMarkerFlag(to);
-  if (blockMoved && (from->flags & kLineInBlock) != 0 && (to->flags & kLineInBlock) == 0) {
-    BlockChanged();
+  if (blockMoved) RedrawNeeded = true;
+}
+
+void Editor::RefreshBlockFlag(TextLine* line) {
+  // While the highlight walk is pending it sets the flags itself.
+  if (line == nullptr || highlightPending_) return;
+  const bool shown = !BlockHidden && BlockBegin.line != nullptr && BlockEnd.line != nullptr &&
+                     !(BlockBegin.line == BlockEnd.line && BlockBegin.col >= BlockEnd.col);
+  const TextLine* above = line->prev;
+  const bool inside = shown && (line == BlockBegin.line ||
+                                (above != nullptr && (above->flags & kLineInBlock) != 0 &&
+                                 above != BlockEnd.line));
+  if (inside == ((line->flags & kLineInBlock) != 0)) return;
+  if (inside) {
+    line->flags |= kLineInBlock;
+    highlighted_.insert(line);
+  } else {
+    line->flags &= static_cast<uint16_t>(~kLineInBlock);
+    highlighted_.erase(line);
   }
+  RedrawNeeded = true;
 }
 
 void Editor::RefreshMarkerFlag(TextLine* line) {

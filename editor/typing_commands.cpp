@@ -35,7 +35,8 @@ int SplitAtCursor(Editor& editor) {
   }
   editor.LinkAfter(line, fresh);
   editor.CarryPositions(line, c, fresh, indent - c + 1);
-  if ((line->flags & kLineInBlock) != 0) editor.BlockChanged();
+  editor.RefreshBlockFlag(line);
+  editor.RefreshBlockFlag(fresh);
   editor.TextChanged();
   return indent + 1;
 }
@@ -179,7 +180,7 @@ void RestoreDeletedLine(Editor& editor) {
     if (w.count.known && w.count.line == current) w.count.line = restored;
     w.currentLine = restored;
     if (w.topLine == current) w.topLine = restored;
-    if ((current->flags & kLineInBlock) != 0) editor.BlockChanged();
+    editor.RefreshBlockFlag(restored);
   }
   editor.TextChanged();
 }

@@ -25,6 +25,56 @@ class Deleting : public EditorTest {
   TextPosition At(int lineIndex, int col) { return {LineAt(lineIndex), col}; }
 };
 
+// The block flags of all lines against a walk from BlockBegin to BlockEnd.
+void ExpectFlagsFollowTheBlock(Editor& editor, const char* after) {
+  std::vector<bool> expected;
+  std::vector<bool> actual;
+  bool inside = false;
+  for (const TextLine* line = editor.FirstLineOf(*editor.CurrentWindow); line != nullptr;
+       line = line->next) {
+    if (line == editor.BlockBegin.line) inside = true;
+    expected.push_back(inside);
+    actual.push_back((line->flags & kLineInBlock) != 0);
+    if (line == editor.BlockEnd.line) inside = false;
+  }
+  EXPECT_EQ(actual, expected) << after;
+}
+
+TEST_F(Deleting, SplitsJoinsAndRestoresKeepTheBlockFlagsRight) {
+  Load({"zero", "one", "two", "three", "four", "five"});
+  SetBlock(1, 3, 3, 3);
+  editor->ProcessWaitingKeys();
+  ExpectFlagsFollowTheBlock(E(), "start");
+  Press({keys::Ctrl('Q'), keys::Ctrl('I')});  // no indent
+  struct Step {
+    int line;
+    int col;
+    int code;  // dispatched without the background work, which could mend the flags
+    const char* what;
+  };
+  const Step steps[] = {
+      {1, 4, cmd::kNewLine, "split after BlockBegin"},
+      {1, 2, cmd::kNewLine, "split before BlockBegin"},
+      {4, 2, cmd::kNewLine, "split a middle line"},
+      {6, 4, cmd::kNewLine, "split after BlockEnd"},
+      {2, 1, cmd::kDeleteLeft, "join BlockBegin's line to the line above"},
+      {7, 1, cmd::kDeleteLeft, "join the line after the block"},
+      {1, 1, cmd::kDeleteLine, "delete the line above the block"},
+      {1, 1, cmd::kDeleteLine, "delete BlockBegin's line"},
+      {1, 1, cmd::kRestoreDeletedLine, "restore a deleted line"},
+      {1, 1, cmd::kRestoreDeletedLine, "restore another deleted line"},
+  };
+  for (const Step& step : steps) {
+    Press({keys::Ctrl('Q'), keys::Ctrl('R')});
+    Repeat(keys::kDown, step.line);
+    W().cursorCol = step.col;
+    E().Dispatch(step.code);
+    ExpectFlagsFollowTheBlock(E(), step.what);
+  }
+  editor->ProcessWaitingKeys();
+  ExpectFlagsFollowTheBlock(E(), "after the background work");
+}
+
 TEST_F(Deleting, DelAtTheLineEndDoesNotJoin) {
   Load({"AB", "CD"});
   Press(keys::kEnd);
