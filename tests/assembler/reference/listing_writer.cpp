@@ -1,0 +1,231 @@
+#include "tests/assembler/reference/listing_writer.h"
+
+#include <algorithm>
+
+#include "tests/assembler/reference/output_text.h"
+
+namespace tarn_reference {
+
+namespace {
+
+constexpr std::string_view kTitleBanner = "   Assembled with TARN   ";
+constexpr int kTitleNameWidth = 20;
+constexpr int kBytesPerLine = 4;
+constexpr int kHeadingLines = 5;
+constexpr std::string_view kPlainPrefix = "              ";  // address and byte columns
+constexpr std::string_view kCycleBlank = "     ";
+constexpr std::string_view kFatalBanner = " ***** FATAL ERROR ***** ASSEMBLY ABORTED *****";
+
+void AppendBytes(std::string& out, const uint8_t* bytes, int count) {
+  for (int i = 0; i < count; ++i) AppendHex(out, bytes[i], 2);
+}
+
+// "  NNNN  " and the source text: the part of every listed source line that
+// follows the address, cycle and byte columns.
+void AppendNumberAndSource(std::string& out, int lineNumber, std::string_view source) {
+  out += "  ";
+  AppendDecimal(out, static_cast<unsigned long>(lineNumber), 4);
+  out += "  ";
+  out += source;
+}
+
+}  // namespace
+
+std::string BuildListingTitle(std::string_view sourceFileName, const ListingClockTime& time) {
+  std::string title(sourceFileName);
+  if (title.size() < kTitleNameWidth) title.resize(kTitleNameWidth, ' ');
+  title += kTitleBanner;
+  AppendDecimal(title, static_cast<unsigned long>(time.month), 2, '0');
+  title += '/';
+  AppendDecimal(title, static_cast<unsigned long>(time.day), 2, '0');
+  title += '/';
+  AppendDecimal(title, static_cast<unsigned long>(time.year), 4, '0');
+  title += "  ";
+  AppendDecimal(title, static_cast<unsigned long>(time.hour), 2, '0');
+  title += ':';
+  AppendDecimal(title, static_cast<unsigned long>(time.minute), 2, '0');
+  title += "  PAGE ";
+  return title;
+}
+
+ListingWriter::ListingWriter(ListingSettings settings, std::unique_ptr<OutputSink> sink)
+    : settings_(std::move(settings)), sink_(std::move(sink)) {
+  if (settings_.tabWidth < 1) settings_.tabWidth = 1;
+}
+
+void ListingWriter::SetPageWidth(int columns) { pageWidth_ = std::max(columns, kMinPageWidth); }
+
+bool ListingWriter::WriteRaw(std::string_view line) {
+  if (finished_ || failed_) return false;
+  if (sink_->Write(line) && sink_->Write(kLineEnd)) return true;
+  failed_ = true;
+  return false;
+}
+
+bool ListingWriter::WriteHeading(bool formFeed) {
+  std::string title = settings_.title;
+  if (formFeed) {
+    AppendDecimal(title, static_cast<unsigned long>(nextPage_));
+    ++nextPage_;
+  } else {
+    title += '1';
+  }
+  const bool ok = WriteRaw(formFeed ? "\f" : "") && WriteRaw(title) && WriteRaw(header_) &&
+                  WriteRaw(subheader_) && WriteRaw("");
+  linesOnPage_ = kHeadingLines;
+  newPageForced_ = false;
+  return ok;
+}
+
+bool ListingWriter::WriteFirstHeading() {
+  if (!listingOn_) return true;
+  return WriteHeading(false);
+}
+
+void ListingWriter::ExpandTabs(std::string_view text, std::string& out) const {
+  out.clear();
+  const std::size_t tab = static_cast<std::size_t>(settings_.tabWidth);
+  for (std::size_t at = text.find('\t'); at != std::string_view::npos; at = text.find('\t')) {
+    out.append(text.substr(0, at));
+    out.append(tab - out.size() % tab, ' ');
+    text.remove_prefix(at + 1);
+  }
+  out.append(text);
+}
+
+bool ListingWriter::ListText(std::string_view text) {
+  if (!listingOn_) return true;
+  ExpandTabs(text, expanded_);
+  std::string rest = std::move(expanded_);
+  const std::size_t width = static_cast<std::size_t>(pageWidth_);
+  while (true) {
+    if (linesOnPage_ >= pageLength_ - 3 || newPageForced_) {
+      if (!WriteHeading(true)) return false;
+    }
+    if (rest.size() <= width) {
+      ++linesOnPage_;
+      const bool ok = WriteRaw(rest);
+      expanded_ = std::move(rest);  // keep the capacity for the next line
+      return ok;
+    }
+    // Cut after the rightmost space among the last nine columns of the
+    // page, or hard at the page width.
+    std::size_t cut = width;
+    for (std::size_t p = width; p + 8 >= width && p >= 1; --p) {
+      if (rest[p - 1] == ' ') {
+        cut = p;
+        break;
+      }
+    }
+    ++linesOnPage_;
+    if (!WriteRaw(std::string_view(rest).substr(0, cut))) return false;
+    std::string next(kContinuationIndent, ' ');
+    next.append(rest, cut);
+    if (next.size() < width) next.insert(0, width - next.size(), ' ');
+    rest = std::move(next);
+  }
+}
+
+bool ListingWriter::ListSourceLine(std::string_view source) {
+  // Lines marked with '.' stay out of the listing and keep their number.
+  if (!source.empty() && source.front() == '.') return true;
+  // Under NOLIST a line is not listed, so it takes no number either.
+  if (!listingOn_) return true;
+  AppendNumberAndSource(line_, lineNumber_, source);
+  ++lineNumber_;
+  return ListText(line_);
+}
+
+bool ListingWriter::ListCodeLine(const ListedLine& line) {
+  if (!listingOn_) return true;
+  line_.clear();
+  line_ += ' ';
+  AppendHex(line_, line.location, 4);
+  line_ += ' ';
+  if (settings_.cycles) {
+    if (line.byteCount > 0 && line.isInstruction) {
+      const uint8_t opcode = line.bytes[0];
+      const uint8_t cycles = opcode < settings_.cycleTable.size() ? settings_.cycleTable[opcode] : 0;
+      line_ += '[';
+      AppendDecimal(line_, cycles, 2, '0');
+      line_ += "] ";
+      if (cycleAdderOn_) cycleTotal_ = static_cast<uint16_t>(cycleTotal_ + cycles);
+    } else {
+      line_ += kCycleBlank;
+    }
+  }
+  // A '.' line is left out with its continuation lines, but its cycles
+  // still count in the adder: the code runs whether it is listed or not.
+  if (!line.sourceText.empty() && line.sourceText.front() == '.') return true;
+  const int shown = std::min(line.byteCount, kBytesPerLine);
+  AppendBytes(line_, line.bytes, shown);
+  line_.append(static_cast<std::size_t>(2 * (kBytesPerLine - shown)), ' ');
+  if (!ListSourceLine(line.sourceText)) return false;
+  for (int first = kBytesPerLine; first < line.byteCount; first += kBytesPerLine) {
+    line_.assign(settings_.cycles ? 11 : 6, ' ');
+    AppendBytes(line_, line.bytes + first, std::min(kBytesPerLine, line.byteCount - first));
+    line_ += ' ';
+    if (!ListText(line_)) return false;
+  }
+  return true;
+}
+
+bool ListingWriter::ListPlainLine(const ListedLine& line) {
+  line_.clear();
+  if (line.isMacroCall) {
+    line_ += ' ';
+    AppendHex(line_, line.location, 4);
+    line_ += " macro   ";
+  } else {
+    line_ += kPlainPrefix;
+  }
+  if (settings_.cycles) line_ += kCycleBlank;
+  return ListSourceLine(line.sourceText);
+}
+
+bool ListingWriter::ForceNewPage() {
+  if (!listingOn_) return true;
+  newPageForced_ = true;
+  return ListText("");
+}
+
+void ListingWriter::CycleAdderOn() {
+  cycleAdderOn_ = true;
+  cycleTotal_ = 0;
+}
+
+bool ListingWriter::CycleAdderOff() {
+  cycleAdderOn_ = false;
+  line_ = "TOTAL CYCLES = ";
+  AppendDecimal(line_, cycleTotal_);
+  line_ += " decimal";
+  return ListText(line_);
+}
+
+bool ListingWriter::WriteSymbolTable(
+    const std::vector<std::pair<std::string, uint16_t>>& symbolsAscending) {
+  if (!listingOn_ || symbolsAscending.empty()) return true;
+  if (!ListText("") || !ListText(" Symbol Table ") || !ListText("")) return false;
+  for (const auto& [name, value] : symbolsAscending) {
+    line_ = name;
+    if (line_.size() < 16) line_.resize(16, ' ');
+    line_ += ' ';
+    AppendHex(line_, value, 4);
+    if (!ListText(line_)) return false;
+  }
+  return true;
+}
+
+bool ListingWriter::WriteFatalError(std::string_view message) {
+  if (!listingOn_) return true;
+  return ListText(kFatalBanner) && ListText(message);
+}
+
+bool ListingWriter::Finish() {
+  if (finished_) return !failed_;
+  finished_ = true;
+  const bool closed = sink_->Close();
+  return closed && !failed_;
+}
+
+}  // namespace tarn_reference

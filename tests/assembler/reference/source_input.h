@@ -1,0 +1,195 @@
+#pragma once
+// Where the assembler's lines come from: macro expansions, the innermost
+// INCLUDE file or the main source; line normalisation and splitting;
+// INCLUDE, MACRO and the conditional-assembly switches.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/assembler/reference/assembly_errors.h"
+#include "tests/assembler/reference/assembly_progress.h"
+#include "tests/assembler/reference/fixed_name.h"
+#include "tests/assembler/reference/include_files.h"
+#include "tests/assembler/reference/line_source.h"
+#include "tests/assembler/reference/pattern_builder.h"
+
+namespace tarn_reference {
+
+inline constexpr int kRawChars = 255;
+inline constexpr int kNormalChars = 150;
+inline constexpr int kMacroLineChars = 50;
+inline constexpr int kMaxIncludeDepth = 10;  // the main source is depth 1
+inline constexpr int kMaxSourceFiles = 32;
+inline constexpr int kSourceFileNameChars = 32;
+inline constexpr int kMaxConditionVariables = 25;
+inline constexpr int kMacroArguments = 9;
+// A macro whose expansion calls a macro abandons the rest of its body;
+// a chain longer than this calls itself without end.
+inline constexpr int kMaxMacroChain = 1000;
+
+struct SourceLine {
+  char raw[kRawChars];
+  int rawLength = 0;
+  char normal[kNormalChars];
+  int normalLength = 0;
+  bool fromMacro = false;      // delivered by a macro expansion
+  bool lastMacroLine = false;  // ... as its last line
+  bool inIncludeFile = false;  // read from an INCLUDE file (or expanded from a call there)
+  std::string_view Raw() const { return {raw, static_cast<std::size_t>(rawLength)}; }
+  std::string_view Normal() const { return {normal, static_cast<std::size_t>(normalLength)}; }
+};
+
+struct SplitFields {
+  bool hasLabel = false;
+  char label[kNameChars];  // as written, before any macro suffix
+  int labelLength = 0;
+  bool hasOperation = false;
+  std::string_view word;
+  std::string_view operands;
+  std::string_view Label() const { return {label, static_cast<std::size_t>(labelLength)}; }
+};
+
+// Normalises a raw line: upper case outside strings, blank runs to one
+// blank, ';' comments dropped, strings marked '"'...'\''. False when a
+// string is not closed.
+bool NormaliseLine(std::string_view raw, char* out, int& outLength);
+
+// The raw text that normalised characters [at, at + length) came from,
+// when it holds the same letters in any case; empty otherwise (a stored
+// macro body line holds its normalised text only).
+std::string_view WrittenText(const SourceLine& line, std::size_t at, std::size_t length);
+
+// The result of one source operation: an error code and, for operand
+// errors, the text.
+struct InputStatus {
+  AsmError error = AsmError::kNone;
+  const char* text = nullptr;
+  bool Ok() const { return error == AsmError::kNone; }
+};
+
+class SourceInput {
+ public:
+  SourceInput(LineSource& main, IncludeOpener& opener, AssemblyProgress& progress);
+  ~SourceInput();
+
+  void StartAssembly(std::string_view mainName);
+  void StartPass(int pass);  // rewinds the sources; pass 1 keeps nothing from before
+
+  // The next line, or false at the end of the main source.
+  bool NextLine(SourceLine& line, InputStatus& status);
+  SplitFields SplitLine(const SourceLine& line) const;
+  // Argument substitution and the local label suffix for an expansion line.
+  InputStatus SubstituteArguments(SplitFields& fields, FixedName& label, int& labelLength,
+                                  ParameterList& parameters);
+
+  // operand is the INCLUDE operand; written, when not empty, the same name
+  // as the raw line has it (an unquoted operand is upper-cased by the
+  // normaliser). check is asked about the file as opened before any of it
+  // is read.
+  using IncludeCheck = std::function<InputStatus(const std::string& openedName)>;
+  InputStatus IncludeFileNamed(std::string_view operand, std::string_view written,
+                               const IncludeCheck& check);
+  InputStatus DefineMacro(const ParameterList& parameters, bool lineFromMacro);
+  bool FindMacro(const FixedName& word, int& macro) const;
+  InputStatus CallMacro(int macro, const ParameterList& parameters, bool lineFromMacro);
+
+  InputStatus SetVariable(const ParameterText& name, bool value);
+  InputStatus TestVariable(const ParameterText& name, bool skipWhenTrue);
+  void ElseIf() { SetSkipByCondition(!skipByCondition_); }
+  void EndIf() { skipByCondition_ = false; }
+  // Still skipping at the end of the source: where the skipping began.
+  bool SkippingByCondition() const { return skipByCondition_; }
+  bool SkipStartInMain() const { return skipStart_.nameIndex < 0; }
+  const std::string& SkipStartFileName() const { return includeNames_[static_cast<std::size_t>(skipStart_.nameIndex)]; }
+  long SkipStartLine() const { return skipStart_.line; }
+  void SetSkipMacroBody(bool on) { skipMacroBody_ = on; }
+  // Pass 2: true for a marked line other than MACROEND that ended a macro
+  // body in pass 1. It ends the skipping here too and, as in pass 1, is
+  // not a statement.
+  bool EndsSkippedMacroBody(const SourceLine& line);
+
+  // Where the last line read from a file came from.
+  bool LastLineInMain() const { return lastNameIndex_ < 0; }
+  const std::string& LastFileName() const { return includeNames_[static_cast<std::size_t>(lastNameIndex_)]; }
+  long LastLineNumber() const { return lastLineNumber_; }
+  int LastFileNumber() const { return lastFileNumber_; }
+  long EditorLineCount() const { return editorLines_; }
+  long TotalLines() const { return totalLines_; }
+  void ResetLineCounters() {
+    totalLines_ = 0;
+    editorLines_ = 0;
+  }
+  int IncludeDepth() const { return depth_; }
+  unsigned ExpansionCounter() const { return expansionCounter_; }
+  const std::vector<std::string>& SourceFiles() const { return sourceFiles_; }
+  int SourceFileCount() const { return sourceFileCount_; }
+  // The current line counter as the assemble window shows it.
+  std::string CurrentLineText() const;
+
+ private:
+  struct IncludeLevel;
+  struct MacroDefinition {
+    FixedName name;
+    std::size_t firstLine;
+    std::size_t lineCount;
+  };
+  struct MacroLine {
+    std::size_t start;
+    int length;
+  };
+
+  void SetSkipByCondition(bool on);
+  bool ReadSourceLine(SourceLine& line, InputStatus& status);
+  bool ReadIncludeLine(SourceLine& line, InputStatus& status);
+  void DeliverMacroLine(SourceLine& line);
+  void LeaveIncludeLevel();
+  void CloseIncludes();
+
+  LineSource& main_;
+  IncludeOpener& opener_;
+  AssemblyProgress& progress_;
+  int pass_ = 1;
+
+  LineSource::LineRef editorLine_ = nullptr;
+  long editorLines_ = 0;
+  long totalLines_ = 0;
+  std::vector<std::unique_ptr<IncludeLevel>> includes_;  // depth 2.. at index 0..
+  int depth_ = 1;
+  bool inIncludeFile_ = false;
+  std::vector<std::string> includeNames_;  // every INCLUDE of this pass, as opened
+  int lastNameIndex_ = -1;                 // into includeNames_; -1: the main source
+  long lastLineNumber_ = 0;
+  int lastFileNumber_ = 1;
+  std::string readBuffer_;
+
+  std::vector<std::string> sourceFiles_;  // entry 0 is the main source
+  int sourceFileCount_ = 1;
+
+  std::vector<MacroDefinition> macros_;
+  std::vector<MacroLine> macroLines_;
+  std::string macroText_;
+  bool inMacro_ = false;
+  std::size_t nextMacroLine_ = 0;
+  std::size_t macroLinesLeft_ = 0;
+  FixedName arguments_[kMacroArguments];
+  unsigned expansionCounter_ = 0;
+  int macroChain_ = 0;
+
+  struct ConditionVariable {
+    FixedName name;
+    bool value;
+  };
+  std::vector<ConditionVariable> variables_;
+  bool skipByCondition_ = false;
+  struct {
+    int nameIndex = -1;  // as lastNameIndex_
+    long line = 0;
+  } skipStart_;
+  bool skipMacroBody_ = false;
+};
+
+}  // namespace tarn_reference
