@@ -14,7 +14,7 @@
 #include "assembler/operation_table.h"
 #include "assembler/pattern_builder.h"
 #include "assembler/source_input.h"
-#include "assembler/symbol_tree.h"
+#include "assembler/symbol_table.h"
 
 namespace tarn {
 
@@ -132,7 +132,7 @@ class Assembly {
   std::unique_ptr<ListingOutput> listing_;
   std::unique_ptr<MapOutput> map_;
 
-  SymbolTree symbols_;
+  SymbolTable symbols_;
   OperandEvaluator evaluator_;
   SourceInput input_;
   std::unique_ptr<ParameterList> parameters_;  // the 40 operand slots

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace tarn {
 
@@ -24,19 +25,24 @@ struct FixedName {
   }
   // Byte order comparison as two 8-byte words: this runs for every
   // table search and symbol lookup.
-  int Compare(const FixedName& other) const {
+  constexpr int Compare(const FixedName& other) const {
     for (int half = 0; half < 2; ++half) {
       uint64_t a = Word(half), b = other.Word(half);
       if (a != b) return a < b ? -1 : 1;
     }
     return 0;
   }
-  bool operator==(const FixedName& other) const {
+  constexpr bool operator==(const FixedName& other) const {
     return Word(0) == other.Word(0) && Word(1) == other.Word(1);
   }
-  bool operator<(const FixedName& other) const { return Compare(other) < 0; }
+  constexpr bool operator<(const FixedName& other) const { return Compare(other) < 0; }
   // Half 0 or 1 of the text as a number whose order is the byte order.
-  uint64_t Word(int half) const {
+  constexpr uint64_t Word(int half) const {
+    if (std::is_constant_evaluated()) {
+      uint64_t w = 0;
+      for (int i = 0; i < 8; ++i) w = w << 8 | static_cast<unsigned char>(text[8 * half + i]);
+      return w;
+    }
     uint64_t w;
     std::memcpy(&w, text + 8 * half, 8);
     if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
@@ -65,7 +71,7 @@ inline FixedName MacroLocalName(std::string_view label, unsigned expansion) {
 // Row 1..rows of a table sorted by name whose name matches, or 0. The
 // bisection stops with two candidates left and tries both.
 template <typename RowName>
-int FindNameRow(const FixedName& name, int rows, RowName rowName) {
+constexpr int FindNameRow(const FixedName& name, int rows, RowName rowName) {
   int low = 1;
   int high = rows;
   int mid = low + (high - low) / 2;

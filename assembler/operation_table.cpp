@@ -1,5 +1,7 @@
 #include "assembler/operation_table.h"
 
+#include "assembler/operation_hash.h"
+
 #include <algorithm>
 
 namespace tarn {
@@ -240,12 +242,34 @@ constexpr std::array<uint8_t, 256> kCycleTable = BuildCycles();
 
 }  // namespace
 
+constexpr const FixedName& PatternOfRow(int row) { return kOperationTable[static_cast<std::size_t>(row - 1)].pattern; }
+
+constexpr OperationHash kOperationHash = OperationHash::Build(kOperationRows, PatternOfRow);
+static_assert(kOperationHash.built, "no displacement places every pattern: change the mixing constants");
+
+// The hash must find what the binary search finds: every row, and for
+// misses nothing (each row's pattern with its last character changed, and
+// with a character added after the word).
+constexpr bool HashAgreesWithBinarySearch() {
+  for (int row = 1; row <= kOperationRows; ++row) {
+    if (kOperationHash.Find(PatternOfRow(row), PatternOfRow) != row) return false;
+    for (int at : {kNameChars - 1, 1, 3}) {
+      for (char c : {'#', 'X', '^', ' ', 'Z'}) {
+        FixedName probe = PatternOfRow(row);
+        probe.text[at] = c;
+        if (kOperationHash.Find(probe, PatternOfRow) != FindNameRow(probe, kOperationRows, PatternOfRow))
+          return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(HashAgreesWithBinarySearch(), "the perfect hash and the binary search disagree");
+
 const OperationEntry& OperationRow(int row) { return kOperationTable[row - 1]; }
 
-int LookupOperation(const FixedName& pattern) {
-  return FindNameRow(pattern, kOperationRows,
-                     [](int row) -> const FixedName& { return OperationRow(row).pattern; });
-}
+int LookupOperation(const FixedName& pattern) { return kOperationHash.Find(pattern, PatternOfRow); }
+
 
 const std::array<uint8_t, 256>& CycleTable() { return kCycleTable; }
 

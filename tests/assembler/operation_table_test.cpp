@@ -17,7 +17,7 @@
 
 #include "assembler/instruction_encoder.h"
 #include "assembler/operation_table.h"
-#include "assembler/symbol_tree.h"
+#include "assembler/symbol_table.h"
 #include "tests/assembler/driver_fakes.h"
 
 namespace tarn::testing {
