@@ -16,17 +16,14 @@ constexpr std::string_view kPlainPrefix = "              ";  // address and byte
 constexpr std::string_view kCycleBlank = "     ";
 constexpr std::string_view kFatalBanner = " ***** FATAL ERROR ***** ASSEMBLY ABORTED *****";
 
-void AppendBytes(std::string& out, const uint8_t* bytes, int count) {
-  for (int i = 0; i < count; ++i) AppendHex(out, bytes[i], 2);
+char* PutBytes(char* out, const uint8_t* bytes, int count) {
+  for (int i = 0; i < count; ++i) out = PutHex(out, bytes[i], 2);
+  return out;
 }
 
-// "  NNNN  " and the source text: the part of every listed source line that
-// follows the address, cycle and byte columns.
-void AppendNumberAndSource(std::string& out, int lineNumber, std::string_view source) {
-  out += "  ";
-  AppendDecimal(out, static_cast<unsigned long>(lineNumber), 4);
-  out += "  ";
-  out += source;
+char* PutText(char* out, std::string_view text) {
+  for (char c : text) *out++ = c;
+  return out;
 }
 
 }  // namespace
@@ -95,9 +92,17 @@ void ListingWriter::ExpandTabs(std::string_view text, std::string& out) const {
 
 bool ListingWriter::ListText(std::string_view text) {
   if (!listingOn_) return true;
+  const std::size_t width = static_cast<std::size_t>(pageWidth_);
+  // Most lines have no tab and fit the page: written as they are.
+  if (text.size() <= width && text.find('\t') == std::string_view::npos) {
+    if (linesOnPage_ >= pageLength_ - 3 || newPageForced_) {
+      if (!WriteHeading(true)) return false;
+    }
+    ++linesOnPage_;
+    return WriteRaw(text);
+  }
   ExpandTabs(text, expanded_);
   std::string rest = std::move(expanded_);
-  const std::size_t width = static_cast<std::size_t>(pageWidth_);
   while (true) {
     if (linesOnPage_ >= pageLength_ - 3 || newPageForced_) {
       if (!WriteHeading(true)) return false;
@@ -126,61 +131,72 @@ bool ListingWriter::ListText(std::string_view text) {
   }
 }
 
-bool ListingWriter::ListSourceLine(std::string_view source) {
+// prefix: the address, cycle and byte columns; then "  NNNN  " and the
+// source text.
+bool ListingWriter::ListSourceLine(std::string_view prefix, std::string_view source) {
   // Lines marked with '.' stay out of the listing and keep their number.
   if (!source.empty() && source.front() == '.') return true;
   // Under NOLIST a line is not listed, so it takes no number either.
   if (!listingOn_) return true;
-  AppendNumberAndSource(line_, lineNumber_, source);
+  char number[16];
+  char* out = PutText(number, "  ");
+  out = PutDecimal(out, static_cast<unsigned long>(lineNumber_), 4);
+  out = PutText(out, "  ");
   ++lineNumber_;
+  line_.assign(prefix);
+  line_.append(number, static_cast<std::size_t>(out - number));
+  line_.append(source);
   return ListText(line_);
 }
 
 bool ListingWriter::ListCodeLine(const ListedLine& line) {
   if (!listingOn_) return true;
-  line_.clear();
-  line_ += ' ';
-  AppendHex(line_, line.location, 4);
-  line_ += ' ';
+  char head[48];
+  char* out = head;
+  *out++ = ' ';
+  out = PutHex(out, line.location, 4);
+  *out++ = ' ';
   if (settings_.cycles) {
     if (line.byteCount > 0 && line.isInstruction) {
       const uint8_t opcode = line.bytes[0];
       const uint8_t cycles = opcode < settings_.cycleTable.size() ? settings_.cycleTable[opcode] : 0;
-      line_ += '[';
-      AppendDecimal(line_, cycles, 2, '0');
-      line_ += "] ";
+      *out++ = '[';
+      out = PutDecimal(out, cycles, 2, '0');
+      out = PutText(out, "] ");
       if (cycleAdderOn_) cycleTotal_ = static_cast<uint16_t>(cycleTotal_ + cycles);
     } else {
-      line_ += kCycleBlank;
+      out = PutText(out, kCycleBlank);
     }
   }
   // A '.' line is left out with its continuation lines, but its cycles
   // still count in the adder: the code runs whether it is listed or not.
   if (!line.sourceText.empty() && line.sourceText.front() == '.') return true;
   const int shown = std::min(line.byteCount, kBytesPerLine);
-  AppendBytes(line_, line.bytes, shown);
-  line_.append(static_cast<std::size_t>(2 * (kBytesPerLine - shown)), ' ');
-  if (!ListSourceLine(line.sourceText)) return false;
+  out = PutBytes(out, line.bytes, shown);
+  for (int i = shown; i < kBytesPerLine; ++i) out = PutText(out, "  ");
+  if (!ListSourceLine(std::string_view(head, static_cast<std::size_t>(out - head)), line.sourceText)) return false;
   for (int first = kBytesPerLine; first < line.byteCount; first += kBytesPerLine) {
-    line_.assign(settings_.cycles ? 11 : 6, ' ');
-    AppendBytes(line_, line.bytes + first, std::min(kBytesPerLine, line.byteCount - first));
-    line_ += ' ';
-    if (!ListText(line_)) return false;
+    out = head;
+    for (int i = settings_.cycles ? 11 : 6; i > 0; --i) *out++ = ' ';
+    out = PutBytes(out, line.bytes + first, std::min(kBytesPerLine, line.byteCount - first));
+    *out++ = ' ';
+    if (!ListText(std::string_view(head, static_cast<std::size_t>(out - head)))) return false;
   }
   return true;
 }
 
 bool ListingWriter::ListPlainLine(const ListedLine& line) {
-  line_.clear();
+  char head[48];
+  char* out = head;
   if (line.isMacroCall) {
-    line_ += ' ';
-    AppendHex(line_, line.location, 4);
-    line_ += " macro   ";
+    *out++ = ' ';
+    out = PutHex(out, line.location, 4);
+    out = PutText(out, " macro   ");
   } else {
-    line_ += kPlainPrefix;
+    out = PutText(out, kPlainPrefix);
   }
-  if (settings_.cycles) line_ += kCycleBlank;
-  return ListSourceLine(line.sourceText);
+  if (settings_.cycles) out = PutText(out, kCycleBlank);
+  return ListSourceLine(std::string_view(head, static_cast<std::size_t>(out - head)), line.sourceText);
 }
 
 bool ListingWriter::ForceNewPage() {

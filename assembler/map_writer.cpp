@@ -42,13 +42,15 @@ bool MapWriter::WriteRecord(uint32_t value, uint8_t fileNumber, uint16_t line,
                             std::string_view name) {
   if (!tableWritten_) return false;
   if (recordCount_ >= kMaxRecords) return !failed_;
-  record_.clear();
-  for (int shift = 0; shift < 32; shift += 8) record_ += static_cast<char>((value >> shift) & 0xFF);
-  record_ += static_cast<char>(fileNumber);
-  record_ += BigEndian16(line);
-  record_.append(name.substr(0, kMaxLabel));
-  record_ += '\0';
-  if (!Put(record_)) return false;
+  char record[7 + kMaxLabel + 1];
+  for (int i = 0; i < 4; ++i) record[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  record[4] = static_cast<char>(fileNumber);
+  record[5] = static_cast<char>(line >> 8);
+  record[6] = static_cast<char>(line & 0xFF);
+  name = name.substr(0, kMaxLabel);
+  name.copy(record + 7, name.size());
+  record[7 + name.size()] = '\0';
+  if (!Put(std::string_view(record, 8 + name.size()))) return false;
   ++recordCount_;
   return true;
 }

@@ -43,7 +43,6 @@ class MapWriter : public MapOutput {
   bool tableWritten_ = false;
   bool failed_ = false;
   bool finished_ = false;
-  std::string record_;
 };
 
 }  // namespace tarn

@@ -36,16 +36,19 @@ void AppendObjectRecord(std::string& line, ObjectKind kind, uint16_t address, co
   const RecordFormat& format = FormatOf(kind);
   const unsigned length = static_cast<unsigned>(count + format.countBias);
   unsigned sum = length + (address >> 8) + (address & 0xFF);
-  line += format.head;
-  AppendHex(line, length, 2);
-  AppendHex(line, address, 4);
-  line += format.type;
+  char text[64];  // head, count, address, type, 16 bytes, checksum
+  char* out = text;
+  for (char c : format.head) *out++ = c;
+  out = PutHex(out, length, 2);
+  out = PutHex(out, address, 4);
+  for (char c : format.type) *out++ = c;
   for (int i = 0; i < count; ++i) {
-    AppendHex(line, data[i], 2);
+    out = PutHex(out, data[i], 2);
     sum += data[i];
   }
   const unsigned checksum = format.twosComplement ? (0x100 - (sum & 0xFF)) & 0xFF : 0xFF - (sum & 0xFF);
-  AppendHex(line, checksum, 2);
+  out = PutHex(out, checksum, 2);
+  line.append(text, static_cast<std::size_t>(out - text));
 }
 
 std::string_view ObjectEndLine(ObjectKind kind) { return FormatOf(kind).endLine; }
