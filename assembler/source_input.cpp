@@ -39,32 +39,40 @@ void CopyRaw(SourceLine& line, const char* chars, std::size_t length) {
 bool NormaliseLine(std::string_view raw, char* out, int& outLength) {
   outLength = 0;
   if (!raw.empty() && raw.front() == '*') return true;  // comment line
+  // The length is kept in a local: written through the reference it would
+  // be reloaded after every character stored.
+  int n = 0;
+  const std::size_t size = raw.size();
   std::size_t i = 0;
-  auto put = [&](char c) {
-    if (outLength < kNormalChars) out[outLength++] = c;
-  };
-  while (i < raw.size() && outLength < kNormalChars) {
-    char c = raw[i];
+  while (i < size && n < kNormalChars) {
+    const char c = raw[i];
     if (c == ' ' || c == '\t') {
-      put(' ');
-      while (i < raw.size() && (raw[i] == ' ' || raw[i] == '\t')) ++i;
+      out[n++] = ' ';
+      while (i < size && (raw[i] == ' ' || raw[i] == '\t')) ++i;
       continue;
     }
     if (c == ';') break;
     if (c == '\'' || c == '"') {
-      put(kOpenMark);
+      out[n++] = kOpenMark;
       ++i;
-      while (i < raw.size() && raw[i] != '\'' && raw[i] != '"') put(raw[i++]);
-      if (i == raw.size()) return false;
-      put(kCloseMark);
+      while (i < size && raw[i] != '\'' && raw[i] != '"') {
+        if (n < kNormalChars) out[n++] = raw[i];
+        ++i;
+      }
+      if (i == size) {
+        outLength = n;
+        return false;
+      }
+      if (n < kNormalChars) out[n++] = kCloseMark;
       ++i;
       continue;
     }
-    put(Upper(c));
+    out[n++] = Upper(c);
     ++i;
   }
   // Every operand field ends with a delimiter.
-  if (outLength > 0 && out[outLength - 1] != ' ' && outLength < kNormalChars) out[outLength++] = ' ';
+  if (n > 0 && out[n - 1] != ' ' && n < kNormalChars) out[n++] = ' ';
+  outLength = n;
   return true;
 }
 

@@ -6,45 +6,60 @@
 namespace tarn {
 
 namespace {
+
 constexpr std::size_t kFirstSlots = 1024;
+constexpr int kFirstShift = 54;  // 64 - log2(kFirstSlots)
+
+uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
+uint32_t IndexOf(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+
 }  // namespace
 
-SymbolTable::SymbolTable() : slots_(kFirstSlots, kEmpty), mask_(kFirstSlots - 1) {}
+SymbolTable::SymbolTable() : slots_(kFirstSlots, kEmpty), shift_(kFirstShift) {}
 
 uint64_t SymbolTable::Hash(const FixedName& name) {
   uint64_t a, b;
   std::memcpy(&a, name.text, 8);
   std::memcpy(&b, name.text + 8, 8);
-  uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+  uint64_t h = a * 0x9E3779B97F4A7C15ull ^ b * 0xC2B2AE3D27D4EB4Full;
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
   return h ^ (h >> 29);
 }
 
 std::size_t SymbolTable::SlotOf(const FixedName& name, uint64_t hash) const {
-  std::size_t slot = hash & mask_;
-  while (slots_[slot] != kEmpty && !(symbols_[slots_[slot]].name == name)) slot = (slot + 1) & mask_;
-  return slot;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = hash >> shift_;
+  for (;; slot = (slot + 1) & mask) {
+    const uint64_t entry = slots_[slot];
+    if (entry == kEmpty) return slot;
+    if (Tag(entry) == Tag(hash) && symbols_[IndexOf(entry)].name == name) return slot;
+  }
 }
 
 void SymbolTable::Grow() {
-  const std::size_t size = slots_.size() * 2;
-  slots_.assign(size, kEmpty);
-  mask_ = size - 1;
-  for (uint32_t i = 0; i < symbols_.size(); ++i) slots_[SlotOf(symbols_[i].name, Hash(symbols_[i].name))] = i;
+  slots_.assign(slots_.size() * 2, kEmpty);
+  --shift_;
+  for (uint32_t i = 0; i < symbols_.size(); ++i) {
+    const uint64_t hash = Hash(symbols_[i].name);
+    slots_[SlotOf(symbols_[i].name, hash)] = Tag(hash) | (i + 1);
+  }
 }
 
 uint16_t* SymbolTable::Insert(const FixedName& name, uint16_t value) {
   if ((symbols_.size() + 1) * 2 > slots_.size()) Grow();  // at most half full
-  const std::size_t slot = SlotOf(name, Hash(name));
+  const uint64_t hash = Hash(name);
+  const std::size_t slot = SlotOf(name, hash);
   if (slots_[slot] != kEmpty) return nullptr;
-  slots_[slot] = static_cast<uint32_t>(symbols_.size());
+  slots_[slot] = Tag(hash) | (static_cast<uint32_t>(symbols_.size()) + 1);
   symbols_.push_back({name, value});
   return &symbols_.back().value;
 }
 
 bool SymbolTable::FindSymbol(const FixedName& name, uint16_t& value) const {
-  const uint32_t index = slots_[SlotOf(name, Hash(name))];
-  if (index == kEmpty) return false;
-  value = symbols_[index].value;
+  const uint64_t entry = slots_[SlotOf(name, Hash(name))];
+  if (entry == kEmpty) return false;
+  value = symbols_[IndexOf(entry)].value;
   return true;
 }
 

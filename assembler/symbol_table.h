@@ -30,7 +30,9 @@ class SymbolTable final : public SymbolLookup {
     FixedName name;
     uint16_t value;
   };
-  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
+  // A slot holds the upper half of the name's hash and, below it, the
+  // symbol's index + 1, so most probes that miss never touch a name.
+  static constexpr uint64_t kEmpty = 0;
 
   static uint64_t Hash(const FixedName& name);
   // The slot holding name, or the empty slot where it would go.
@@ -38,8 +40,8 @@ class SymbolTable final : public SymbolLookup {
   void Grow();
 
   std::vector<Symbol> symbols_;  // in definition order
-  std::vector<uint32_t> slots_;  // index into symbols_, or kEmpty
-  std::size_t mask_ = 0;
+  std::vector<uint64_t> slots_;
+  int shift_ = 0;  // 64 - log2(slot count): the slot is the hash's top bits
 };
 
 }  // namespace tarn
