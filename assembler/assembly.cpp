@@ -273,6 +273,7 @@ bool Assembly::ListAndEmit(const OperationEntry& row) {
     listed.byteCount = count;
     listed.isInstruction = IsInstruction(row.form);
     listed.sourceText = state_.line.Raw();
+    listed.sourceHasTab = state_.line.hasTab;
     if (!listing_->ListCodeLine(listed)) return FailListing();
   }
   if (object_ != nullptr) {
@@ -289,6 +290,7 @@ bool Assembly::ListPlain() {
   listed.location = location_;
   listed.isMacroCall = state_.macroCall;
   listed.sourceText = state_.line.Raw();
+  listed.sourceHasTab = state_.line.hasTab;
   return listing_->ListPlainLine(listed) || FailListing();
 }
 

@@ -32,6 +32,7 @@ struct ListedLine {
   bool isInstruction = false;       // a machine-instruction row (gets a cycle value)
   bool isMacroCall = false;         // plain line with the " macro   " prefix
   std::string_view sourceText;      // the line as read, or the stored macro body line
+  bool sourceHasTab = true;         // false when sourceText is known to hold no tab
 };
 
 // Paged listing with its symbol table.

@@ -90,11 +90,13 @@ void ListingWriter::ExpandTabs(std::string_view text, std::string& out) const {
   out.append(text);
 }
 
-bool ListingWriter::ListText(std::string_view text) {
+bool ListingWriter::ListText(std::string_view text) { return ListLine(text, true); }
+
+bool ListingWriter::ListLine(std::string_view text, bool mayHaveTab) {
   if (!listingOn_) return true;
   const std::size_t width = static_cast<std::size_t>(pageWidth_);
   // Most lines have no tab and fit the page: written as they are.
-  if (text.size() <= width && text.find('\t') == std::string_view::npos) {
+  if (text.size() <= width && (!mayHaveTab || text.find('\t') == std::string_view::npos)) {
     if (linesOnPage_ >= pageLength_ - 3 || newPageForced_) {
       if (!WriteHeading(true)) return false;
     }
@@ -133,7 +135,8 @@ bool ListingWriter::ListText(std::string_view text) {
 
 // prefix: the address, cycle and byte columns; then "  NNNN  " and the
 // source text.
-bool ListingWriter::ListSourceLine(std::string_view prefix, std::string_view source) {
+bool ListingWriter::ListSourceLine(std::string_view prefix, const ListedLine& listed) {
+  const std::string_view source = listed.sourceText;
   // Lines marked with '.' stay out of the listing and keep their number.
   if (!source.empty() && source.front() == '.') return true;
   // Under NOLIST a line is not listed, so it takes no number either.
@@ -146,7 +149,7 @@ bool ListingWriter::ListSourceLine(std::string_view prefix, std::string_view sou
   line_.assign(prefix);
   line_.append(number, static_cast<std::size_t>(out - number));
   line_.append(source);
-  return ListText(line_);
+  return ListLine(line_, listed.sourceHasTab);
 }
 
 bool ListingWriter::ListCodeLine(const ListedLine& line) {
@@ -174,13 +177,13 @@ bool ListingWriter::ListCodeLine(const ListedLine& line) {
   const int shown = std::min(line.byteCount, kBytesPerLine);
   out = PutBytes(out, line.bytes, shown);
   for (int i = shown; i < kBytesPerLine; ++i) out = PutText(out, "  ");
-  if (!ListSourceLine(std::string_view(head, static_cast<std::size_t>(out - head)), line.sourceText)) return false;
+  if (!ListSourceLine(std::string_view(head, static_cast<std::size_t>(out - head)), line)) return false;
   for (int first = kBytesPerLine; first < line.byteCount; first += kBytesPerLine) {
     out = head;
     for (int i = settings_.cycles ? 11 : 6; i > 0; --i) *out++ = ' ';
     out = PutBytes(out, line.bytes + first, std::min(kBytesPerLine, line.byteCount - first));
     *out++ = ' ';
-    if (!ListText(std::string_view(head, static_cast<std::size_t>(out - head)))) return false;
+    if (!ListLine(std::string_view(head, static_cast<std::size_t>(out - head)), false)) return false;
   }
   return true;
 }
@@ -196,7 +199,7 @@ bool ListingWriter::ListPlainLine(const ListedLine& line) {
     out = PutText(out, kPlainPrefix);
   }
   if (settings_.cycles) out = PutText(out, kCycleBlank);
-  return ListSourceLine(std::string_view(head, static_cast<std::size_t>(out - head)), line.sourceText);
+  return ListSourceLine(std::string_view(head, static_cast<std::size_t>(out - head)), line);
 }
 
 bool ListingWriter::ForceNewPage() {

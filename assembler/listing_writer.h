@@ -68,7 +68,9 @@ class ListingWriter : public ListingOutput {
   uint16_t CycleTotal() const { return cycleTotal_; }
 
  private:
-  bool ListSourceLine(std::string_view prefix, std::string_view source);
+  bool ListSourceLine(std::string_view prefix, const ListedLine& line);
+  // ListText for a line known to hold no tab when mayHaveTab is false.
+  bool ListLine(std::string_view text, bool mayHaveTab);
   bool WriteHeading(bool formFeed);
   bool WriteRaw(std::string_view line);
   void ExpandTabs(std::string_view text, std::string& out) const;

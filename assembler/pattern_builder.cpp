@@ -22,6 +22,8 @@ struct PatternText {
 
 }  // namespace
 
+// Operand texts are collected straight into the next free slot; a text
+// that turns out to be the index register X is not counted.
 PatternError BuildPattern(std::string_view word, std::string_view field, FixedName& pattern,
                           ParameterList& parameters) {
   PatternText out{pattern};
@@ -30,29 +32,29 @@ PatternError BuildPattern(std::string_view word, std::string_view field, FixedNa
   parameters.count = 0;
   PatternError result = PatternError::kNone;
 
-  char current[kParameterChars];
   int currentLength = 0;
-  auto addOperand = [&](std::string_view text) {
-    parameters.slots[parameters.count++].Assign(text);
-    out.Put('^');
-  };
+  auto slot = [&]() -> ParameterText& { return parameters.slots[parameters.count]; };
   auto endOperand = [&]() {
     if (currentLength == 0) return;
-    if (currentLength == 1 && current[0] == 'X') {
+    ParameterText& current = slot();
+    if (currentLength == 1 && current.text[0] == 'X') {
       out.Put('X');  // the index register is part of the pattern
     } else {
       if (currentLength > kNameChars) {
         currentLength = kNameChars;
         if (result == PatternError::kNone) result = PatternError::kOperandTooLong;
       }
-      addOperand(std::string_view(current, static_cast<std::size_t>(currentLength)));
+      current.length = currentLength;
+      ++parameters.count;
+      out.Put('^');
     }
     currentLength = 0;
   };
 
+  const std::size_t size = field.size();
   std::size_t i = 0;
-  while (i < field.size() && parameters.count < kMaxParameters) {
-    char c = field[i];
+  while (i < size && parameters.count < kMaxParameters) {
+    const char c = field[i];
     if (IsDelimiter(c)) {
       endOperand();
       out.Put(c);
@@ -60,25 +62,29 @@ PatternError BuildPattern(std::string_view word, std::string_view field, FixedNa
     } else if (c == '{') {
       endOperand();
       if (parameters.count == kMaxParameters) break;
-      char braced[kParameterChars];
+      ParameterText& braced = slot();
       int n = 0;
       std::size_t j = i;
-      for (; j < field.size(); ++j) {
-        if (field[j] != ' ' && n < kParameterChars) braced[n++] = field[j];
+      for (; j < size; ++j) {
+        if (field[j] != ' ' && n < kParameterChars) braced.text[n++] = field[j];
         if (field[j] == '}') break;
       }
-      if (j == field.size()) return PatternError::kBraceNotFound;
-      addOperand(std::string_view(braced, static_cast<std::size_t>(n)));
+      if (j == size) return PatternError::kBraceNotFound;
+      braced.length = n;
+      ++parameters.count;
+      out.Put('^');
       i = j + 1;
     } else if (c == kOpenMark) {
       endOperand();
       if (parameters.count == kMaxParameters) break;
       std::size_t close = field.find(kCloseMark, i + 1);
-      std::size_t stop = close == std::string_view::npos ? field.size() : close + 1;
-      addOperand(field.substr(i, stop - i));
+      std::size_t stop = close == std::string_view::npos ? size : close + 1;
+      slot().Assign(field.substr(i, stop - i));
+      ++parameters.count;
+      out.Put('^');
       i = stop;
     } else {
-      if (currentLength < kParameterChars) current[currentLength++] = c;
+      if (currentLength < kParameterChars) slot().text[currentLength++] = c;
       ++i;
     }
   }

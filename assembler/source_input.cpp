@@ -187,6 +187,7 @@ void SourceInput::DeliverMacroLine(SourceLine& line) {
   std::copy(text, text + body.length, line.raw);
   std::copy(text, text + body.length, line.normal);
   line.rawLength = line.normalLength = body.length;
+  line.hasTab = std::find(text, text + body.length, '\t') != text + body.length;
   line.fromMacro = true;
   line.inIncludeFile = inIncludeFile_;
   if (--macroLinesLeft_ == 0) {
@@ -215,8 +216,15 @@ bool SourceInput::ReadSourceLine(SourceLine& line, InputStatus& status) {
   }
   line.inIncludeFile = inIncludeFile_;
   // A NUL would end the name it falls into in the debug map and shift
-  // every record after it.
-  if (std::memchr(line.raw, '\0', static_cast<std::size_t>(line.rawLength)) != nullptr) {
+  // every record after it. Tabs are noted for the listing.
+  bool nul = false;
+  bool tab = false;
+  for (int i = 0; i < line.rawLength; ++i) {
+    nul |= line.raw[i] == '\0';
+    tab |= line.raw[i] == '\t';
+  }
+  line.hasTab = tab;
+  if (nul) {
     line.normalLength = 0;
     status = {AsmError::kNulInLine, nullptr};
     return true;
@@ -283,8 +291,8 @@ SplitFields SourceInput::SplitLine(const SourceLine& line) const {
   // after it.
   if (i < text.size()) ++i;
   if (i < text.size() && text[i] == ' ') ++i;
-  std::size_t wordEnd = text.find(' ', i);
-  if (wordEnd == std::string_view::npos) wordEnd = text.size();
+  std::size_t wordEnd = i;  // words are short: a plain loop beats a library search
+  while (wordEnd < text.size() && text[wordEnd] != ' ') ++wordEnd;
   if (wordEnd > i) {
     fields.hasOperation = true;
     fields.word = text.substr(i, wordEnd - i);

@@ -39,6 +39,7 @@ struct SourceLine {
   bool fromMacro = false;      // delivered by a macro expansion
   bool lastMacroLine = false;  // ... as its last line
   bool inIncludeFile = false;  // read from an INCLUDE file (or expanded from a call there)
+  bool hasTab = true;          // false when raw is known to hold no tab
   std::string_view Raw() const { return {raw, static_cast<std::size_t>(rawLength)}; }
   std::string_view Normal() const { return {normal, static_cast<std::size_t>(normalLength)}; }
 };
