@@ -209,7 +209,8 @@ bool Assembly::AssembleLine(int pass) {
 
 bool Assembly::Tokenise() {
   LineState& s = state_;
-  s.fields = input_.SplitLine(s.line);
+  s.fields = SplitFields{};
+  input_.SplitLine(s.line, s.fields);
   s.labelLength = s.fields.labelLength;
   if (s.fields.hasLabel) s.label = FixedName::From(s.fields.Label());
   parameters_->count = 0;

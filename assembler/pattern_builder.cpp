@@ -1,14 +1,25 @@
 #include "assembler/pattern_builder.h"
 
+#include <array>
+#include <cstdint>
+
 namespace tarn {
 namespace {
 
 constexpr char kOpenMark = '"';
 constexpr char kCloseMark = '\'';
 
-bool IsDelimiter(char c) {
-  return c == ' ' || c == ',' || c == '#' || c == '@' || c == '<' || c == '>';
+// How the pattern builder takes each character of the operand field.
+enum FieldClass : uint8_t { kOperandChar, kDelimiter, kBrace, kString };
+
+constexpr std::array<uint8_t, 256> BuildFieldClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (unsigned char c : {' ', ',', '#', '@', '<', '>'}) classes[c] = kDelimiter;
+  classes['{'] = kBrace;
+  classes[static_cast<unsigned char>(kOpenMark)] = kString;
+  return classes;
 }
+constexpr std::array<uint8_t, 256> kFieldClasses = BuildFieldClasses();
 
 // Pattern characters beyond the 16th are dropped without error, so a list
 // of more than seven DB operands matches the seven-operand row.
@@ -55,11 +66,15 @@ PatternError BuildPattern(std::string_view word, std::string_view field, FixedNa
   std::size_t i = 0;
   while (i < size && parameters.count < kMaxParameters) {
     const char c = field[i];
-    if (IsDelimiter(c)) {
+    const uint8_t kind = kFieldClasses[static_cast<unsigned char>(c)];
+    if (kind == kOperandChar) {
+      if (currentLength < kParameterChars) slot().text[currentLength++] = c;
+      ++i;
+    } else if (kind == kDelimiter) {
       endOperand();
       out.Put(c);
       ++i;
-    } else if (c == '{') {
+    } else if (kind == kBrace) {
       endOperand();
       if (parameters.count == kMaxParameters) break;
       ParameterText& braced = slot();
@@ -74,7 +89,7 @@ PatternError BuildPattern(std::string_view word, std::string_view field, FixedNa
       ++parameters.count;
       out.Put('^');
       i = j + 1;
-    } else if (c == kOpenMark) {
+    } else {  // a string
       endOperand();
       if (parameters.count == kMaxParameters) break;
       std::size_t close = field.find(kCloseMark, i + 1);
@@ -83,9 +98,6 @@ PatternError BuildPattern(std::string_view word, std::string_view field, FixedNa
       ++parameters.count;
       out.Put('^');
       i = stop;
-    } else {
-      if (currentLength < kParameterChars) slot().text[currentLength++] = c;
-      ++i;
     }
   }
   if (parameters.count < kMaxParameters) endOperand();

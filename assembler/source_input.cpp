@@ -1,6 +1,7 @@
 #include "assembler/source_input.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "assembler/operand_texts.h"
@@ -36,44 +37,108 @@ void CopyRaw(SourceLine& line, const char* chars, std::size_t length) {
 
 }  // namespace
 
-bool NormaliseLine(std::string_view raw, char* out, int& outLength) {
-  outLength = 0;
-  if (!raw.empty() && raw.front() == '*') return true;  // comment line
-  // The length is kept in a local: written through the reference it would
-  // be reloaded after every character stored.
+namespace {
+
+// What the normaliser does with each character: most are stored upper-cased.
+enum CharClass : uint8_t { kOrdinary, kBlank, kComment, kQuote, kNul, kTab };
+
+constexpr std::array<uint8_t, 256> BuildClasses() {
+  std::array<uint8_t, 256> classes{};
+  classes[' '] = kBlank;
+  classes['\t'] = kTab;
+  classes[';'] = kComment;
+  classes['\''] = kQuote;
+  classes['"'] = kQuote;
+  classes[0] = kNul;
+  return classes;
+}
+constexpr std::array<uint8_t, 256> kClasses = BuildClasses();
+
+constexpr std::array<char, 256> BuildUpper() {
+  std::array<char, 256> upper{};
+  for (int c = 0; c < 256; ++c) upper[static_cast<std::size_t>(c)] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return upper;
+}
+constexpr std::array<char, 256> kUpper = BuildUpper();
+
+bool Has(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
+
+// One pass over the raw line: the normalised text, and whether the line
+// holds a NUL or a tab anywhere (also past a comment or the 150th
+// normalised character). When a line is shorter than the normalised buffer
+// the output cannot outgrow it: blank runs shrink and everything else is
+// one to one, so the bounded checks are needed only for long lines.
+template <bool kLong>
+NormalisedLine Normalise(std::string_view raw, char* out) {
+  NormalisedLine result;
   int n = 0;
   const std::size_t size = raw.size();
   std::size_t i = 0;
-  while (i < size && n < kNormalChars) {
-    const char c = raw[i];
-    if (c == ' ' || c == '\t') {
-      out[n++] = ' ';
-      while (i < size && (raw[i] == ' ' || raw[i] == '\t')) ++i;
-      continue;
-    }
-    if (c == ';') break;
-    if (c == '\'' || c == '"') {
-      out[n++] = kOpenMark;
-      ++i;
-      while (i < size && raw[i] != '\'' && raw[i] != '"') {
-        if (n < kNormalChars) out[n++] = raw[i];
+  auto room = [&n] { return !kLong || n < kNormalChars; };
+  while (i < size && room()) {
+    const unsigned char c = static_cast<unsigned char>(raw[i]);
+    switch (kClasses[c]) {
+      case kOrdinary:
+        out[n++] = kUpper[c];
         ++i;
-      }
-      if (i == size) {
-        outLength = n;
-        return false;
-      }
-      if (n < kNormalChars) out[n++] = kCloseMark;
-      ++i;
-      continue;
+        continue;
+      case kTab:
+        result.tab = true;
+        [[fallthrough]];
+      case kBlank:
+        out[n++] = ' ';
+        for (++i; i < size && (raw[i] == ' ' || raw[i] == '\t'); ++i) result.tab |= raw[i] == '\t';
+        continue;
+      case kNul:
+        result.nul = true;
+        out[n++] = '\0';
+        ++i;
+        continue;
+      case kComment:
+        break;
+      case kQuote:
+        out[n++] = kOpenMark;
+        for (++i; i < size && raw[i] != '\'' && raw[i] != '"'; ++i) {
+          result.nul |= raw[i] == '\0';
+          result.tab |= raw[i] == '\t';
+          if (room()) out[n++] = raw[i];
+        }
+        if (i == size) {
+          result.length = n;
+          result.closed = false;
+          return result;
+        }
+        if (room()) out[n++] = kCloseMark;
+        ++i;
+        continue;
     }
-    out[n++] = Upper(c);
-    ++i;
+    break;  // a comment
   }
   // Every operand field ends with a delimiter.
   if (n > 0 && out[n - 1] != ' ' && n < kNormalChars) out[n++] = ' ';
-  outLength = n;
-  return true;
+  result.length = n;
+  const std::string_view rest = raw.substr(i);
+  result.nul |= Has(rest, '\0');
+  result.tab |= Has(rest, '\t');
+  return result;
+}
+
+}  // namespace
+
+NormalisedLine NormaliseScan(std::string_view raw, char* out) {
+  if (!raw.empty() && raw.front() == '*') {  // comment line
+    NormalisedLine comment;
+    comment.nul = Has(raw, '\0');
+    comment.tab = Has(raw, '\t');
+    return comment;
+  }
+  return raw.size() < kNormalChars ? Normalise<false>(raw, out) : Normalise<true>(raw, out);
+}
+
+bool NormaliseLine(std::string_view raw, char* out, int& outLength) {
+  const NormalisedLine line = NormaliseScan(raw, out);
+  outLength = line.length;
+  return line.closed;
 }
 
 namespace {
@@ -215,22 +280,17 @@ bool SourceInput::ReadSourceLine(SourceLine& line, InputStatus& status) {
     return true;  // status says why
   }
   line.inIncludeFile = inIncludeFile_;
+  const NormalisedLine normal = NormaliseScan(line.Raw(), line.normal);
+  line.normalLength = normal.length;
+  line.hasTab = normal.tab;
   // A NUL would end the name it falls into in the debug map and shift
-  // every record after it. Tabs are noted for the listing.
-  bool nul = false;
-  bool tab = false;
-  for (int i = 0; i < line.rawLength; ++i) {
-    nul |= line.raw[i] == '\0';
-    tab |= line.raw[i] == '\t';
-  }
-  line.hasTab = tab;
-  if (nul) {
+  // every record after it.
+  if (normal.nul) {
     line.normalLength = 0;
     status = {AsmError::kNulInLine, nullptr};
-    return true;
-  }
-  if (!NormaliseLine(line.Raw(), line.normal, line.normalLength))
+  } else if (!normal.closed) {
     status = {AsmError::kOperand, kTextNoEndQuote};
+  }
   return true;
 }
 
@@ -271,21 +331,19 @@ bool SourceInput::EndsSkippedMacroBody(const SourceLine& line) {
   return true;
 }
 
-SplitFields SourceInput::SplitLine(const SourceLine& line) const {
-  SplitFields fields;
+void SourceInput::SplitLine(const SourceLine& line, SplitFields& fields) const {
   std::string_view text = line.Normal();
-  if (text.empty()) return fields;
-  if (skipByCondition_ && !IsMarker(text.front())) return fields;
+  if (text.empty()) return;
+  if (skipByCondition_ && !IsMarker(text.front())) return;
   // Inside a macro body only the line that ends it is a statement: a '.'
   // line was stored as a body line in pass 1 and must not run here.
-  if (skipMacroBody_ && !EndsMacroBody(text.front())) return fields;
+  if (skipMacroBody_ && !EndsMacroBody(text.front())) return;
   std::size_t i = 0;
   if (text.front() >= 'A' && text.front() <= 'Z') {
     fields.hasLabel = true;
-    while (i < text.size() && text[i] != ' ' && text[i] != ':') {
-      if (fields.labelLength < kNameChars) fields.label[fields.labelLength++] = text[i];
-      ++i;
-    }
+    while (i < text.size() && text[i] != ' ' && text[i] != ':') ++i;
+    fields.label = text.substr(0, std::min<std::size_t>(i, kNameChars));
+    fields.labelLength = static_cast<int>(fields.label.size());
   }
   // One separator (the blank, the ':' or a marker character), and a blank
   // after it.
@@ -298,7 +356,6 @@ SplitFields SourceInput::SplitLine(const SourceLine& line) const {
     fields.word = text.substr(i, wordEnd - i);
     fields.operands = text.substr(std::min(wordEnd + 1, text.size()));
   }
-  return fields;
 }
 
 InputStatus SourceInput::SubstituteArguments(SplitFields& fields, FixedName& label,
@@ -329,8 +386,7 @@ InputStatus SourceInput::SubstituteArguments(SplitFields& fields, FixedName& lab
   }
   if (fields.hasLabel) {
     if (fields.labelLength > 8) return {AsmError::kMacroLabelTooLong, nullptr};
-    label = MacroLocalName(std::string_view(fields.label, static_cast<std::size_t>(fields.labelLength)),
-                           expansionCounter_);
+    label = MacroLocalName(fields.label, expansionCounter_);
     labelLength = fields.labelLength + 5;
   }
   return {};

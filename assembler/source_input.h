@@ -46,18 +46,29 @@ struct SourceLine {
 
 struct SplitFields {
   bool hasLabel = false;
-  char label[kNameChars];  // as written, before any macro suffix
+  // The label as written (before any macro suffix), at most 16 characters;
+  // the views point into the normalised line.
+  std::string_view label;
   int labelLength = 0;
   bool hasOperation = false;
   std::string_view word;
   std::string_view operands;
-  std::string_view Label() const { return {label, static_cast<std::size_t>(labelLength)}; }
+  std::string_view Label() const { return label; }
 };
 
 // Normalises a raw line: upper case outside strings, blank runs to one
 // blank, ';' comments dropped, strings marked '"'...'\''. False when a
 // string is not closed.
 bool NormaliseLine(std::string_view raw, char* out, int& outLength);
+
+// The same, and whether the raw line holds a NUL or a tab anywhere.
+struct NormalisedLine {
+  int length = 0;
+  bool closed = true;  // false: a string was not closed
+  bool nul = false;
+  bool tab = false;
+};
+NormalisedLine NormaliseScan(std::string_view raw, char* out);
 
 // The raw text that normalised characters [at, at + length) came from,
 // when it holds the same letters in any case; empty otherwise (a stored
@@ -82,7 +93,13 @@ class SourceInput {
 
   // The next line, or false at the end of the main source.
   bool NextLine(SourceLine& line, InputStatus& status);
-  SplitFields SplitLine(const SourceLine& line) const;
+  SplitFields SplitLine(const SourceLine& line) const {
+    SplitFields fields;
+    SplitLine(line, fields);
+    return fields;
+  }
+  // The same into fields, which the caller has cleared.
+  void SplitLine(const SourceLine& line, SplitFields& fields) const;
   // Argument substitution and the local label suffix for an expansion line.
   InputStatus SubstituteArguments(SplitFields& fields, FixedName& label, int& labelLength,
                                   ParameterList& parameters);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -81,7 +82,6 @@ void RemoveWrittenFile(const std::string& path) {
 }
 
 DiskSink::DiskSink(std::string path, int fd) : path_(std::move(path)), fd_(fd) {
-  buffer_.reserve(kBufferSize);
 }
 
 DiskSink::~DiskSink() {
@@ -89,19 +89,20 @@ DiskSink::~DiskSink() {
 }
 
 bool DiskSink::Drain() {
-  if (!buffer_.empty() && !failed_ && !WriteAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
-  buffer_.clear();
+  if (used_ > 0 && !failed_ && !WriteAll(fd_, buffer_.data(), used_)) failed_ = true;
+  used_ = 0;
   return !failed_;
 }
 
 bool DiskSink::Write(std::string_view bytes) {
   if (fd_ < 0 || failed_) return false;
-  if (buffer_.size() + bytes.size() > kBufferSize && !Drain()) return false;
+  if (used_ + bytes.size() > kBufferSize && !Drain()) return false;
   if (bytes.size() >= kBufferSize) {
     if (!WriteAll(fd_, bytes.data(), bytes.size())) failed_ = true;
     return !failed_;
   }
-  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
   return true;
 }
 

@@ -4,6 +4,7 @@
 // its close) and the INCLUDE files, looked up as written and then in the
 // other cases of the name.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,7 +40,8 @@ class DiskSink : public OutputSink {
 
   std::string path_;
   int fd_;
-  std::vector<char> buffer_;
+  std::array<char, kBufferSize> buffer_;
+  std::size_t used_ = 0;
   bool failed_ = false;
 };
 
