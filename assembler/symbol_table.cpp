@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace tarn {
 
 namespace {
 
-constexpr std::size_t kFirstSlots = 1024;
-constexpr int kFirstShift = 54;  // 64 - log2(kFirstSlots)
+constexpr std::size_t kFirstSlots = 4096;
+constexpr int kFirstShift = 52;  // 64 - log2(kFirstSlots)
+constexpr uint32_t kIndexBits = 22;  // up to four million symbols
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
 
-uint64_t Tag(uint64_t hash) { return hash & 0xFFFFFFFF00000000ull; }
-uint32_t IndexOf(uint64_t slot) { return static_cast<uint32_t>(slot) - 1; }
+// The tag is taken from the hash's low bits; the slot from its top bits.
+uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash) & ~kIndexMask; }
+uint32_t IndexOf(uint32_t slot) { return (slot & kIndexMask) - 1; }
 
 }  // namespace
 
@@ -31,9 +35,9 @@ std::size_t SymbolTable::SlotOf(const FixedName& name, uint64_t hash) const {
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = hash >> shift_;
   for (;; slot = (slot + 1) & mask) {
-    const uint64_t entry = slots_[slot];
+    const uint32_t entry = slots_[slot];
     if (entry == kEmpty) return slot;
-    if (Tag(entry) == Tag(hash) && symbols_[IndexOf(entry)].name == name) return slot;
+    if ((entry & ~kIndexMask) == Tag(hash) && symbols_[IndexOf(entry)].name == name) return slot;
   }
 }
 
@@ -47,6 +51,7 @@ void SymbolTable::Grow() {
 }
 
 uint16_t* SymbolTable::Insert(const FixedName& name, uint16_t value) {
+  if (symbols_.size() + 1 >= kIndexMask) throw std::bad_alloc();  // reported as out of memory
   if ((symbols_.size() + 1) * 2 > slots_.size()) Grow();  // at most half full
   const uint64_t hash = Hash(name);
   const std::size_t slot = SlotOf(name, hash);
@@ -57,7 +62,7 @@ uint16_t* SymbolTable::Insert(const FixedName& name, uint16_t value) {
 }
 
 bool SymbolTable::FindSymbol(const FixedName& name, uint16_t& value) const {
-  const uint64_t entry = slots_[SlotOf(name, Hash(name))];
+  const uint32_t entry = slots_[SlotOf(name, Hash(name))];
   if (entry == kEmpty) return false;
   value = symbols_[IndexOf(entry)].value;
   return true;

@@ -30,9 +30,9 @@ class SymbolTable final : public SymbolLookup {
     FixedName name;
     uint16_t value;
   };
-  // A slot holds the upper half of the name's hash and, below it, the
+  // A slot holds the top 10 bits of the name's hash and, below them, the
   // symbol's index + 1, so most probes that miss never touch a name.
-  static constexpr uint64_t kEmpty = 0;
+  static constexpr uint32_t kEmpty = 0;
 
   static uint64_t Hash(const FixedName& name);
   // The slot holding name, or the empty slot where it would go.
@@ -40,7 +40,7 @@ class SymbolTable final : public SymbolLookup {
   void Grow();
 
   std::vector<Symbol> symbols_;  // in definition order
-  std::vector<uint64_t> slots_;
+  std::vector<uint32_t> slots_;
   int shift_ = 0;  // 64 - log2(slot count): the slot is the hash's top bits
 };
 
