@@ -210,20 +210,31 @@ bool Assembly::AssembleLine(int pass) {
 bool Assembly::Tokenise() {
   LineState& s = state_;
   s.fields = SplitFields{};
-  input_.SplitLine(s.line, s.fields);
+  // A macro body line splits the same way in every expansion unless it is
+  // being skipped; only the arguments differ.
+  const bool cached = s.line.fromMacro && !input_.SkipsLine(s.line);
+  if (!cached || !macroTokens_.Replay(s.line.macroLine, s.line, s.fields, s.pattern, *parameters_)) {
+    if (!SplitAndBuildPattern()) return false;
+    if (cached) macroTokens_.Store(s.line.macroLine, s.line, s.fields, s.pattern, *parameters_);
+  }
   s.labelLength = s.fields.labelLength;
   if (s.fields.hasLabel) s.label = FixedName::From(s.fields.Label());
-  parameters_->count = 0;
-  if (s.fields.hasOperation) {
-    if (s.fields.word.size() > static_cast<std::size_t>(kNameChars)) return Fail(AsmError::kOpcodeTooLong);
-    switch (BuildPattern(s.fields.word, s.fields.operands, s.pattern, *parameters_)) {
-      case PatternError::kNone: break;
-      case PatternError::kBraceNotFound: return Fail(AsmError::kBraceNotFound);
-      case PatternError::kOperandTooLong: return Fail(AsmError::kTooManyCharacters);
-    }
-  }
   if (s.line.fromMacro)
     return FailStatus(input_.SubstituteArguments(s.fields, s.label, s.labelLength, *parameters_));
+  return true;
+}
+
+bool Assembly::SplitAndBuildPattern() {
+  LineState& s = state_;
+  input_.SplitLine(s.line, s.fields);
+  parameters_->count = 0;
+  if (!s.fields.hasOperation) return true;
+  if (s.fields.word.size() > static_cast<std::size_t>(kNameChars)) return Fail(AsmError::kOpcodeTooLong);
+  switch (BuildPattern(s.fields.word, s.fields.operands, s.pattern, *parameters_)) {
+    case PatternError::kNone: return true;
+    case PatternError::kBraceNotFound: return Fail(AsmError::kBraceNotFound);
+    case PatternError::kOperandTooLong: return Fail(AsmError::kTooManyCharacters);
+  }
   return true;
 }
 

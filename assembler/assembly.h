@@ -11,6 +11,7 @@
 #include "assembler/assembly_errors.h"
 #include "assembler/expressions.h"
 #include "assembler/instruction_encoder.h"
+#include "assembler/token_cache.h"
 #include "assembler/operation_table.h"
 #include "assembler/pattern_builder.h"
 #include "assembler/source_input.h"
@@ -65,6 +66,7 @@ class Assembly {
 
   bool AssembleLine(int pass);
   bool Tokenise();
+  bool SplitAndBuildPattern();
   bool DefineLabel();
   bool RunPass1Action(const OperationEntry& row);
   bool RunPass2Action(const OperationEntry& row);
@@ -135,6 +137,7 @@ class Assembly {
   SymbolTable symbols_;
   OperandEvaluator evaluator_;
   SourceInput input_;
+  TokenCache macroTokens_;  // by stored body line
   std::unique_ptr<ParameterList> parameters_;  // the 40 operand slots
   std::vector<uint8_t> sizeDecisions_;
   std::size_t nextDecision_ = 0;

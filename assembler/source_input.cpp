@@ -247,6 +247,7 @@ bool SourceInput::NextLine(SourceLine& line, InputStatus& status) {
 }
 
 void SourceInput::DeliverMacroLine(SourceLine& line) {
+  line.macroLine = nextMacroLine_;
   const MacroLine& body = macroLines_[nextMacroLine_++];
   const char* text = macroText_.data() + body.start;
   std::copy(text, text + body.length, line.raw);
@@ -331,13 +332,17 @@ bool SourceInput::EndsSkippedMacroBody(const SourceLine& line) {
   return true;
 }
 
-void SourceInput::SplitLine(const SourceLine& line, SplitFields& fields) const {
-  std::string_view text = line.Normal();
-  if (text.empty()) return;
-  if (skipByCondition_ && !IsMarker(text.front())) return;
+bool SourceInput::SkipsLine(const SourceLine& line) const {
+  if (line.normalLength == 0) return false;
+  const char first = line.normal[0];
   // Inside a macro body only the line that ends it is a statement: a '.'
   // line was stored as a body line in pass 1 and must not run here.
-  if (skipMacroBody_ && !EndsMacroBody(text.front())) return;
+  return (skipByCondition_ && !IsMarker(first)) || (skipMacroBody_ && !EndsMacroBody(first));
+}
+
+void SourceInput::SplitLine(const SourceLine& line, SplitFields& fields) const {
+  std::string_view text = line.Normal();
+  if (text.empty() || SkipsLine(line)) return;
   std::size_t i = 0;
   if (text.front() >= 'A' && text.front() <= 'Z') {
     fields.hasLabel = true;

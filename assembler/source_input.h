@@ -40,6 +40,7 @@ struct SourceLine {
   bool lastMacroLine = false;  // ... as its last line
   bool inIncludeFile = false;  // read from an INCLUDE file (or expanded from a call there)
   bool hasTab = true;          // false when raw is known to hold no tab
+  std::size_t macroLine = 0;   // which stored body line, when fromMacro
   std::string_view Raw() const { return {raw, static_cast<std::size_t>(rawLength)}; }
   std::string_view Normal() const { return {normal, static_cast<std::size_t>(normalLength)}; }
 };
@@ -100,6 +101,9 @@ class SourceInput {
   }
   // The same into fields, which the caller has cleared.
   void SplitLine(const SourceLine& line, SplitFields& fields) const;
+  // True when SplitLine gives nothing for the line because a condition or
+  // a macro body is being skipped.
+  bool SkipsLine(const SourceLine& line) const;
   // Argument substitution and the local label suffix for an expansion line.
   InputStatus SubstituteArguments(SplitFields& fields, FixedName& label, int& labelLength,
                                   ParameterList& parameters);
