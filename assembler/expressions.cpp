@@ -40,10 +40,16 @@ constexpr std::array<FixedName, kPredefinedCount> PaddedPredefinedNames() {
 }
 constexpr std::array<FixedName, kPredefinedCount> kPredefinedNames = PaddedPredefinedNames();
 
-int DigitValue(char c) {
-  std::size_t at = kDigits.find(c);
-  return at == std::string_view::npos ? 99 : static_cast<int>(at);
+// The digit value of each character ('0'..'9', 'A'..'F'), 99 for others.
+constexpr std::array<uint8_t, 256> BuildDigitValues() {
+  std::array<uint8_t, 256> values{};
+  for (auto& v : values) v = 99;
+  for (std::size_t i = 0; i < kDigits.size(); ++i) values[static_cast<unsigned char>(kDigits[i])] = static_cast<uint8_t>(i);
+  return values;
 }
+constexpr std::array<uint8_t, 256> kDigitValues = BuildDigitValues();
+
+int DigitValue(char c) { return kDigitValues[static_cast<unsigned char>(c)]; }
 
 int BaseOfPrefix(char c) {
   switch (c) {
@@ -65,16 +71,22 @@ int BaseOfSuffix(char c) {
   }
 }
 
-bool IsOperator(char c) {
-  return c == '+' || c == '-' || c == '*' || c == '/' || c == '%' || c == '&' || c == '|' ||
-         c == '^' || c == '<' || c == '>';
+// What a character is inside braces: an operator, a character that makes
+// a neighbouring '*' the location counter, or both.
+enum : uint8_t { kOperatorChar = 1, kStarNeighbour = 2 };
+
+constexpr std::array<uint8_t, 256> BuildExpressionClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (unsigned char c : {'+', '-', '*', '/', '%', '&', '|', '^', '<', '>'}) classes[c] |= kOperatorChar;
+  for (unsigned char c : {'%', '&', '*', '+', '-', '/', '<', '>', '^', '|'}) classes[c] |= kStarNeighbour;
+  return classes;
 }
+constexpr std::array<uint8_t, 256> kExpressionClasses = BuildExpressionClasses();
+
+bool IsOperator(char c) { return (kExpressionClasses[static_cast<unsigned char>(c)] & kOperatorChar) != 0; }
 
 // Characters around a '*' that make it the location counter.
-bool MakesStarLocation(char c) {
-  return c == '%' || c == '&' || c == '*' || c == '+' || c == '-' || c == '/' || c == '<' ||
-         c == '>' || c == '^' || c == '|';
-}
+bool MakesStarLocation(char c) { return (kExpressionClasses[static_cast<unsigned char>(c)] & kStarNeighbour) != 0; }
 
 int Precedence(char op) {
   if (op == '(') return 0;

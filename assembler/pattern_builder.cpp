@@ -67,9 +67,11 @@ PatternError BuildPattern(std::string_view word, std::string_view field, FixedNa
   while (i < size && parameters.count < kMaxParameters) {
     const char c = field[i];
     const uint8_t kind = kFieldClasses[static_cast<unsigned char>(c)];
-    if (kind == kOperandChar) {
-      if (currentLength < kParameterChars) slot().text[currentLength++] = c;
-      ++i;
+    if (kind == kOperandChar) {  // a run of them in one tight loop
+      char* text = slot().text;
+      do {
+        if (currentLength < kParameterChars) text[currentLength++] = field[i];
+      } while (++i < size && kFieldClasses[static_cast<unsigned char>(field[i])] == kOperandChar);
     } else if (kind == kDelimiter) {
       endOperand();
       out.Put(c);

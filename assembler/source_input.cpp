@@ -78,9 +78,10 @@ NormalisedLine Normalise(std::string_view raw, char* out) {
   while (i < size && room()) {
     const unsigned char c = static_cast<unsigned char>(raw[i]);
     switch (kClasses[c]) {
-      case kOrdinary:
+      case kOrdinary:  // the common case: a run of them in one tight loop
         out[n++] = kUpper[c];
-        ++i;
+        while (++i < size && room() && kClasses[static_cast<unsigned char>(raw[i])] == kOrdinary)
+          out[n++] = kUpper[static_cast<unsigned char>(raw[i])];
         continue;
       case kTab:
         result.tab = true;
