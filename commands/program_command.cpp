@@ -51,6 +51,8 @@ class CommandConsole final : public ProgrammerConsole {
     return context_.keyboard.ReadKey() != 0;
   }
 
+  void Failed() override { context_.failureSeen = true; }
+
   MenuPick ChooseItem(int highlighted) override {
     if (context_.dialogs.screen != nullptr && context_.dialogs.keyboard != nullptr)
       return RunScreenMenu(*context_.dialogs.screen, *context_.dialogs.keyboard, highlighted);

@@ -27,6 +27,8 @@ class ProgrammerConsole {
   virtual bool WaitKey() = 0;
   // The programmer's menu with `highlighted` (1..9) marked first.
   virtual MenuPick ChooseItem(int highlighted) = 0;
+  // The part did not answer, or did not verify (a script's exit status).
+  virtual void Failed() {}
 
   void WriteLine(std::string_view text) {
     Write(text);

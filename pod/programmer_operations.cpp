@@ -84,6 +84,7 @@ void Programmer::VerifyProgrammed() {
   }
   console_.ClearLine();
   console_.Write("\n");
+  if (errors > 0) console_.Failed();
   console_.WriteLine(errors == 0 ? std::string("Verify complete : no errors")
                                  : "Verify complete : " + std::to_string(errors) + " errors");
 }
@@ -130,6 +131,7 @@ void Programmer::VerifyEprom() {
     if (IsDefined(cell) && cell != state_.image.bytes[a]) ++errors;
   }
   console_.Write("\n");
+  if (errors > 0) console_.Failed();
   console_.WriteLine(errors == 0 ? std::string("Verified!")
                                  : std::to_string(errors) + " locations did not verify -");
 }
@@ -161,6 +163,7 @@ void Programmer::ProgramPersonality() {
     console_.WriteLine("Verified!");
     return;
   }
+  console_.Failed();
   console_.WriteLine(std::to_string(errors) + " locations did not verify -");
   console_.WriteLine("This command will only program logic ones.");
   console_.WriteLine("Erase the part to create logic zeroes.");
@@ -202,6 +205,7 @@ void Programmer::ProgramMorByte() {
   if (read == value) {
     console_.WriteLine("MOR byte written and verified.");
   } else {
+    console_.Failed();
     console_.WriteLine("MOR contains $" + Hex2(read));
     console_.Write("MOR does not verify, hit any key to continue ... ");
     console_.WaitKey();

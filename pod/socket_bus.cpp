@@ -98,6 +98,7 @@ bool SocketBus::PartSync(ProgrammerConsole& out) {
   if (!answered) {
     for (const char* line : kSyncFailure) out.WriteLine(line);
     out.WriteLine("");
+    out.Failed();
     return false;
   }
   for (int i = 0; i < 3; ++i) {

@@ -27,13 +27,15 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // zev05k --batch in `folder` with LPT1 set to `socket`.
-std::vector<std::string> RunZev(const test::TempFolder& folder, const std::string& socket, const std::string& input) {
+// The exit status is 1 when the part did not answer or did not verify.
+std::vector<std::string> RunZev(const test::TempFolder& folder, const std::string& socket, const std::string& input,
+                                int exitStatus = 0) {
   folder.Write("stdin.txt", input);
   const std::string program = std::string(KIT_BINARY_DIR) + "/bin/zev05k";
   const std::string command = "cd '" + folder.path().string() + "' && env ZEV05K_LPT1='" + socket + "' '" +
                               program + "' --batch <stdin.txt >stdout.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << folder.Read("stderr.txt");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exitStatus) << folder.Read("stderr.txt");
   return SplitLines(folder.Read("stdout.txt"));
 }
 
@@ -83,7 +85,7 @@ TEST(ProgramCommand, MorAndPersonalityGoThroughThePart) {
 
 TEST(ProgramCommand, AMutePartIsReportedAndTheMenuComesBack) {
   test::TempFolder folder;
-  const auto out = RunZev(folder, "sim-socket:,mute", Program("B\nQ\n"));
+  const auto out = RunZev(folder, "sim-socket:,mute", Program("B\nQ\n"), 1);
   const std::vector<std::string> expected = {
       "Cannot communicate with the 68HC05K part. ", "Verify which DOS printer port (LPT) you are using. ",
       "Check all voltages, connections, and part placement. ", "", "Cannot communicate with part.",
@@ -96,10 +98,17 @@ TEST(ProgramCommand, AMutePartIsReportedAndTheMenuComesBack) {
 TEST(ProgramCommand, ABadPartFileIsReportedAndThePartDoesNotAnswer) {
   test::TempFolder folder;
   folder.Write("part.k1", "short");
-  const auto out = RunZev(folder, "sim-socket:part.k1", Program("B\nQ\n"));
+  const auto out = RunZev(folder, "sim-socket:part.k1", Program("B\nQ\n"), 1);
   EXPECT_THAT(out, Contains(HasSubstr("is not a sim-socket part file")));
   EXPECT_THAT(out, Contains("Cannot communicate with part."));
   EXPECT_EQ(folder.Read("part.k1"), "short");
+}
+
+TEST(ProgramCommand, AStuckBitFailsTheRun) {
+  test::TempFolder folder;
+  const auto out = RunZev(folder, "sim-socket:part.k1,stuck0=201.0", "BF 200 20F 5B\n" + Program("P\nQ\n"), 1);
+  EXPECT_THAT(out, Contains("Verifying location : $0201 failed, EPROM > $5A should be > $5B"));
+  EXPECT_THAT(out, Contains("Verify complete : 1 errors"));
 }
 
 TEST(ProgramCommand, EndOfInputLeavesTheMenuAndThePrompts) {

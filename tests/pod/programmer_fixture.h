@@ -36,6 +36,7 @@ class RecordingConsole : public ProgrammerConsole {
     lines.emplace_back("<key>");
     return true;
   }
+  void Failed() override { ++failures; }
   MenuPick ChooseItem(int highlighted) override {
     highlights.push_back(highlighted);
     if (picks.empty()) return {MenuPick::Kind::kEscape, 0};
@@ -56,6 +57,7 @@ class RecordingConsole : public ProgrammerConsole {
   std::deque<MenuPick> picks;
   std::vector<int> highlights;
   int keyWaits = 0;
+  int failures = 0;
   int areaClears = 0;
 
  private:

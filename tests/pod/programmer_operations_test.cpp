@@ -97,6 +97,8 @@ TEST(ProgramEprom, AStuckBitFailsTheVerifyWithItsLines) {
   stuck.console.Forget();
   stuck.programmer.VerifyEprom();
   EXPECT_THAT(stuck.console.Lines(), ElementsAre("Initializing part ...", "$03FF", "1 locations did not verify -"));
+  EXPECT_EQ(stuck.console.failures, 2);
+  EXPECT_EQ(rig.console.failures, 0);
 }
 
 TEST(ProgramEprom, FlagsAccumulateOverTheRun) {
@@ -180,6 +182,7 @@ TEST(PersonalityProgram, ProgramsOnlyExactOnesAndVerifiesBitSeven) {
   EXPECT_TRUE(rig.port.Part().PersonalityBit(4));
   EXPECT_FALSE(rig.port.Part().PersonalityBit(5));
   EXPECT_EQ(rig.state.personality[5], 0x81);
+  EXPECT_EQ(rig.console.failures, 1);
 }
 
 TEST(PersonalityProgram, VerifiesWhenEveryOneWasProgrammed) {
@@ -240,6 +243,7 @@ TEST(MorProgram, AMorThatDoesNotVerifyWaitsForAKey) {
   EXPECT_THAT(rig.console.Lines(),
               ElementsAre("MOR contains $01", "<key>", "MOR does not verify, hit any key to continue ... "));
   EXPECT_EQ(rig.console.keyWaits, 1);
+  EXPECT_EQ(rig.console.failures, 1);
 }
 
 TEST(MorRead, AnUnreachablePartLeavesTheMor) {
@@ -265,6 +269,7 @@ TEST_P(UnreachablePart, StopsWithTheMessage) {
   rig.programmer.RunItem(GetParam());
   const std::vector<std::string> lines = rig.console.Lines();
   EXPECT_THAT(lines, ::testing::Contains("Cannot communicate with part."));
+  EXPECT_GE(rig.console.failures, 1);
   for (const std::string& line : lines) {
     EXPECT_THAT(line, ::testing::Not(HasSubstr("Verified!")));
     EXPECT_THAT(line, ::testing::Not(HasSubstr("no errors")));
