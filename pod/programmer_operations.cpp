@@ -221,13 +221,14 @@ void Programmer::ReadMorByte() {
 }
 
 void Programmer::RunItem(int item) {
-  using Operation = void (Programmer::*)();
+  using Operation = void (*)(Programmer&);
   static constexpr Operation kOperations[] = {
-      &Programmer::ProgramEprom,       &Programmer::LoadSimulator,   &Programmer::BlankCheck,
-      &Programmer::VerifyEprom,        &Programmer::ProgramPersonality, &Programmer::DumpPersonality,
-      &Programmer::ProgramMorByte,     &Programmer::ReadMorByte,
+      [](Programmer& p) { p.ProgramEprom(); },       [](Programmer& p) { p.LoadSimulator(); },
+      [](Programmer& p) { p.BlankCheck(); },         [](Programmer& p) { p.VerifyEprom(); },
+      [](Programmer& p) { p.ProgramPersonality(); }, [](Programmer& p) { p.DumpPersonality(); },
+      [](Programmer& p) { p.ProgramMorByte(); },     [](Programmer& p) { p.ReadMorByte(); },
   };
-  if (item >= 1 && item <= 8) (this->*kOperations[item - 1])();
+  if (item >= 1 && item <= 8) kOperations[item - 1](*this);
 }
 
 }  // namespace zev
