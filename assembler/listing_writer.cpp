@@ -59,6 +59,13 @@ bool ListingWriter::WriteRaw(std::string_view line) {
   return false;
 }
 
+bool ListingWriter::WriteWithEnd(std::string_view lineAndEnd) {
+  if (finished_ || failed_) return false;
+  if (sink_->Write(lineAndEnd)) return true;
+  failed_ = true;
+  return false;
+}
+
 bool ListingWriter::WriteHeading(bool formFeed) {
   std::string title = settings_.title;
   if (formFeed) {
@@ -141,15 +148,36 @@ bool ListingWriter::ListSourceLine(std::string_view prefix, const ListedLine& li
   if (!source.empty() && source.front() == '.') return true;
   // Under NOLIST a line is not listed, so it takes no number either.
   if (!listingOn_) return true;
-  char number[16];
-  char* out = PutText(number, "  ");
+  // The line is built in place with its line end, so that a line with no
+  // tab that fits the page goes to the file in one write.
+  char text[kSourceLineBuffer];
+  const std::size_t length = prefix.size() + 8 + source.size();
+  if (length + kLineEnd.size() > sizeof text) {
+    line_.assign(prefix);
+    AppendNumber(line_);
+    line_.append(source);
+    return ListLine(line_, true);
+  }
+  char* out = PutText(text, prefix);
+  out = PutText(out, "  ");
   out = PutDecimal(out, static_cast<unsigned long>(lineNumber_), 4);
   out = PutText(out, "  ");
   ++lineNumber_;
-  line_.assign(prefix);
-  line_.append(number, static_cast<std::size_t>(out - number));
-  line_.append(source);
-  return ListLine(line_, listed.sourceHasTab);
+  out = PutText(out, source);
+  if (listed.sourceHasTab || length > static_cast<std::size_t>(pageWidth_)) return ListLine(std::string_view(text, length), true);
+  if (linesOnPage_ >= pageLength_ - 3 || newPageForced_) {
+    if (!WriteHeading(true)) return false;
+  }
+  ++linesOnPage_;
+  PutText(out, kLineEnd);
+  return WriteWithEnd(std::string_view(text, length + kLineEnd.size()));
+}
+
+void ListingWriter::AppendNumber(std::string& line) {
+  line += "  ";
+  AppendDecimal(line, static_cast<unsigned long>(lineNumber_), 4);
+  line += "  ";
+  ++lineNumber_;
 }
 
 bool ListingWriter::ListCodeLine(const ListedLine& line) {

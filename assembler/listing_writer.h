@@ -73,6 +73,10 @@ class ListingWriter : public ListingOutput {
   bool ListLine(std::string_view text, bool mayHaveTab);
   bool WriteHeading(bool formFeed);
   bool WriteRaw(std::string_view line);
+  bool WriteWithEnd(std::string_view lineAndEnd);  // the line end already in it
+  void AppendNumber(std::string& line);            // "  NNNN  ", and the number advances
+  // Address, cycle and byte columns, the number and a raw line of 255.
+  static constexpr std::size_t kSourceLineBuffer = 320;
   void ExpandTabs(std::string_view text, std::string& out) const;
 
   ListingSettings settings_;
