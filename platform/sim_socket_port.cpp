@@ -1,7 +1,12 @@
 #include "platform/sim_socket_port.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <utility>
+
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -23,6 +28,14 @@ constexpr std::uint8_t kEpgm = 0x01;
 constexpr std::uint8_t kMpgm = 0x02;
 constexpr std::uint8_t kElat = 0x04;
 constexpr std::uint8_t kPepgm = 0x20;
+
+bool Writable(const std::string& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return ::access(file.c_str(), W_OK) == 0;
+  std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (folder.empty()) folder = ".";
+  return ::access(folder.c_str(), W_OK) == 0;
+}
 
 bool InEprom(std::uint16_t address) {
   return address >= kSocketEpromFirst && address < kSocketEpromFirst + kSocketEpromSize;
@@ -131,6 +144,12 @@ std::unique_ptr<PrinterPort> OpenSimSocketPort(const std::string& argument, std:
   if (!setting) return nullptr;
   SimSocketPart part(setting->file, setting->faults);
   if (!part.Load(error)) return nullptr;
+  // A part whose programming could not be kept is refused now, while the
+  // reason can still be shown.
+  if (!setting->file.empty() && !Writable(setting->file)) {
+    error = "cannot write " + setting->file + ": " + std::strerror(errno);
+    return nullptr;
+  }
   return std::make_unique<SimSocketPort>(std::move(part));
 }
 

@@ -291,6 +291,13 @@ TEST(SocketFile, KeepsWhatWasProgrammedBetweenRuns) {
   EXPECT_EQ(bus.ReadByte(0x3FF), 0xC3);
 }
 
+TEST(SocketFile, AFileThatCouldNotBeWrittenIsRefusedAtOnce) {
+  test::TempFolder folder;
+  std::string error;
+  EXPECT_FALSE(plat::OpenSimSocketPort(folder.File("no-such-folder/part.k1"), error));
+  EXPECT_THAT(error, ::testing::HasSubstr("cannot write"));
+}
+
 TEST(SocketFile, AFileOfAnotherSizeIsRefusedAndKept) {
   test::TempFolder folder;
   folder.Write("part.k1", "not a part");
