@@ -54,6 +54,7 @@ ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, pla
       dispatcher_(WithScreenCommands(BuiltInCommandFamilies())) {
   context_.ports = &ports;
   context_.headless = false;
+  // The raw keyboard: the pod is not serviced while the programmer waits.
   context_.dialogs = {&screen, &keyboard, [this] { debug_.Clear(); }};
   machine_.hooks.messages = &debug_;
   machine_.hooks.keys = &keyPoll_;
