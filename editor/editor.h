@@ -271,8 +271,8 @@ class Editor {
   void TypeChar(uint8_t ch);
   // The abort key is shown as "Command aborted" and sets AbortRequested.
   void ReportAbort();
-  // The line of the current window after which a join or a block command
-  // makes the line snapshot be taken again.
+  // A join or a block command ran: the line snapshot is taken again from
+  // the current line after the command.
   void SnapshotAfterCommand() { snapshotNeeded_ = true; }
   unsigned long TextVersion() const { return textVersion_; }
   // The add-window command: a new window (or the start-up one) loaded
@@ -283,7 +283,6 @@ class Editor {
   void DropOldestDeletedLine();
 
  private:
-  void RunCoreCommand(int code);
   bool RunExtension(int code);
   void ReportNotAvailable(int code);
   void AfterCommand();
