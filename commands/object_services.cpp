@@ -37,6 +37,8 @@ void StepClock::WaitCountdown(uint32_t cycles) {
   vcd_.Advance(context_.machine, cycles);
 }
 
+bool StepClock::Counting() const { return script_.Waiting() || vcd_.On(); }
+
 ObjectServices::ObjectServices(SimContext& contextIn)
     : context(contextIn), capture(contextIn.machine), printer(PrinterSetting()),
       clock(contextIn, script, vcd) {

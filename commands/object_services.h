@@ -47,6 +47,7 @@ class StepClock : public WaitClock {
   StepClock(SimContext& context, ScriptFile& script, VcdRecorder& vcd)
       : context_(context), script_(script), vcd_(vcd) {}
   void WaitCountdown(uint32_t cycles) override;
+  bool Counting() const override;
 
  private:
   SimContext& context_;

@@ -117,8 +117,8 @@ struct Machine {
   std::uint32_t PollInterval = 1;
   std::uint32_t PollCountdown = 1;
 
-  // Whether the step passes its cycles to hooks.wait. The script layer may
-  // clear it while no WAIT runs down, to spare a call per instruction.
+  // Whether the step passes its cycles to hooks.wait. Every run sets it
+  // from WaitClock::Counting before its first step.
   bool WaitClockArmed = true;
 
   DecodedInstruction decoded;

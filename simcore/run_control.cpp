@@ -8,9 +8,12 @@ namespace zev {
 
 namespace {
 
+// Every run starts here, so the wait clock is armed once per run: a script
+// wait or a waveform is started only between runs.
 void ClearHaltFlags(Machine& machine) {
   machine.HaltRequested = false;
   machine.StopAfterInstruction = false;
+  machine.WaitClockArmed = machine.hooks.wait->Counting();
 }
 
 // Each step executes what the last decode found. Decoding again before a

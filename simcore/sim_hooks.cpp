@@ -3,10 +3,15 @@
 namespace zev {
 namespace {
 
+class NoWait : public WaitClock {
+ public:
+  bool Counting() const override { return false; }
+};
+
 // Stateless, so sharing them between machines leaks nothing between tests.
 ScreenRefresh quietScreen;
 PodLink absentPod;
-WaitClock noWait;
+NoWait noWait;
 PortCapture noCapture;
 MessageOutput silentMessages;
 KeyPoll noKeys;

@@ -72,6 +72,10 @@ class WaitClock {
  public:
   virtual ~WaitClock() = default;
   virtual void WaitCountdown(std::uint32_t cycles) { (void)cycles; }
+  // Whether the steps of the run about to start must report their cycles:
+  // a run arms the clock (Machine::WaitClockArmed) from this once, so a run
+  // with no wait counting and no waveform recorded pays nothing per step.
+  virtual bool Counting() const { return true; }
 };
 
 // The capture file: every instruction store to PORTA ($00) or PORTB ($01),

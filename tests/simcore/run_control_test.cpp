@@ -216,6 +216,35 @@ TEST_F(RunControlTest, DisplayIsFrozenOnlyDuringFreeRuns) {
   EXPECT_FALSE(m.DisplayFrozen);
 }
 
+// A wait clock that is idle (no WAIT counting, no waveform) is not told of
+// any step; every kind of run asks it again before its first step.
+class IdleClock : public StepWatch {
+ public:
+  using StepWatch::StepWatch;
+  bool Counting() const override { return counting; }
+  bool counting = false;
+};
+
+TEST_F(RunControlTest, EveryRunArmsTheWaitClockOnlyWhileItCounts) {
+  IdleClock clock{m};
+  m.hooks.wait = &clock;
+  const std::vector<std::function<void()>> runs = {
+      [&] { FreeRun(m, markers, std::nullopt); }, [&] { RunUntil(m, markers, 0x3C0); },
+      [&] { StepCount(m, 3); }, [&] { StepUntil(m, 0x3C0); }, [&] { StepForever(m); }};
+  LoadCountingLoop();
+  keys.keyAt = 1;  // every run ends at its first key poll
+  for (bool counting : {false, true, false}) {
+    for (const auto& run : runs) {
+      clock.frozen.clear();
+      keys.polls = 0;
+      clock.counting = counting;
+      run();
+      EXPECT_EQ(m.WaitClockArmed, counting);
+      EXPECT_EQ(clock.frozen.empty(), !counting);
+    }
+  }
+}
+
 // What a script wait sees when it ends a run: which kind of run to resume.
 class MarkerWatch : public WaitClock {
  public:
