@@ -13,7 +13,7 @@ namespace zev {
 
 namespace {
 
-constexpr int kMessageImproper = 1;
+constexpr SimMessage kMessageImproper = SimMessage::ImproperParameter;
 constexpr std::uint16_t kAsmAddressMask = 0x3FFF;
 constexpr int kDefaultListBytes = 3;
 

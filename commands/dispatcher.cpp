@@ -19,7 +19,7 @@ CommandHandler Dispatcher::Find(int code) const {
 void Dispatcher::Dispatch(SimContext& context, const CommandArgs& args) const {
   if (TakesValueArgument(args.code) && args.notAValue) return;
   if (args.code == kNoCommand || IsCodeWithoutCommand(args.code)) {
-    ReportSimError(context.machine, 16);
+    ReportSimError(context.machine, SimMessage::NoSuchCommand);
     return;
   }
   if (CommandHandler handler = Find(args.code)) {

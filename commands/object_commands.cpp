@@ -15,8 +15,8 @@ namespace zev {
 
 namespace {
 
-constexpr int kChecksumError = 7;
-constexpr int kMissingFileName = 19;
+constexpr SimMessage kChecksumError = SimMessage::ChecksumError;
+constexpr SimMessage kMissingFileName = SimMessage::MissingFileName;
 
 constexpr std::string_view kObjectPrompt = " Name of object file : ";
 constexpr std::string_view kObjectRetryPrompt = " Name of object file: ";

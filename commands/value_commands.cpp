@@ -17,9 +17,9 @@
 namespace zev {
 namespace {
 
-constexpr int kMessageBothZAndN = 39;
-constexpr int kMessagePcRange = 40;
-constexpr int kMessageSpRange = 42;
+constexpr SimMessage kMessageBothZAndN = SimMessage::BothZAndN;
+constexpr SimMessage kMessagePcRange = SimMessage::PcOutOfRange;
+constexpr SimMessage kMessageSpRange = SimMessage::SpOutOfRange;
 constexpr std::string_view kPodAttached = "Command invalid with POD attached";
 
 ScreenRefresh& Screen(SimContext& c) { return *c.machine.hooks.screen; }

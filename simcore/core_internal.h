@@ -153,31 +153,46 @@ void PlainChecks(Machine& machine, bool pollDue);
 // register line.
 void PlainHalted(Machine& machine);
 
+// After the handler, for every step: timer, watchdog, interrupt entry,
+// cycles, the wait clock, the illegal address reset and the PC; false when
+// the chip was reset and the step ends. kPlain: the display is frozen.
+template <bool kPlain>
+[[gnu::always_inline]] inline bool FinishInstruction(Machine& machine, std::uint32_t cycles) {
+  Tick<kPlain>(machine, cycles);
+  std::uint32_t total = cycles;
+  // With I set nothing can be pending; one test covers both rare cases.
+  if (!machine.I | machine.CopResetPending) [[unlikely]] {
+    if (machine.CopResetPending || PendingRequest(machine) != Interrupt::None) {
+      if (!EnterOrReset(machine)) return false;
+      total += machine.decoded.extraCycles;
+    }
+  }
+  machine.CycleCounter += total;
+  if (!kPlain && !machine.DisplayFrozen) machine.hooks.screen->ShowCycles();
+  if (machine.WaitClockArmed) [[unlikely]] machine.hooks.wait->WaitCountdown(total);
+  const std::uint16_t next = machine.decoded.nextPc;
+  if (!InRamOrEprom(next)) [[unlikely]] {
+    IllegalAddressReset(machine);
+    return false;
+  }
+  // The instruction has completed, so the PC moves on even when the step
+  // has halted since (a failed interrupt entry, an expired script wait):
+  // going on must not execute it twice.
+  if (machine.AdvancePc) {
+    machine.PC = next;
+    if (!kPlain && !machine.DisplayFrozen) machine.hooks.screen->RefreshPc();
+  }
+  return true;
+}
+
 // What follows the handler in a free run (see PlainRun in execute.cpp):
-// timer, interrupts, cycles, the illegal address test, the PC, the checks
-// and the next decode.
+// the end of the instruction, the checks and the next decode.
 [[gnu::always_inline]] inline void FinishPlainStep(Machine& machine, std::uint32_t cycles) {
   if (machine.HaltRequested) [[unlikely]] {
     PlainHalted(machine);
     return;
   }
-  Tick<true>(machine, cycles);
-  std::uint32_t total = cycles;
-  // With I set nothing can be pending; one test covers both rare cases.
-  if (!machine.I | machine.CopResetPending) [[unlikely]] {
-    if (machine.CopResetPending || PendingRequest(machine) != Interrupt::None) {
-      if (!EnterOrReset(machine)) return;
-      total += machine.decoded.extraCycles;
-    }
-  }
-  machine.CycleCounter += total;
-  if (machine.WaitClockArmed) machine.hooks.wait->WaitCountdown(total);
-  const std::uint16_t next = machine.decoded.nextPc;
-  if (!InRamOrEprom(next)) [[unlikely]] {
-    IllegalAddressReset(machine);
-    return;
-  }
-  if (machine.AdvancePc) machine.PC = next;
+  if (!FinishInstruction<true>(machine, cycles)) return;
   const bool pollDue = PollDue(machine);
   if (pollDue | machine.StopAfterInstruction | machine.Breakpoints.BreakpointAt(machine.PC)) [[unlikely]] {
     PlainChecks(machine, pollDue);

@@ -22,19 +22,19 @@ constexpr std::size_t kRegisterLineWidth = 77;
 [[gnu::noinline]] void CheckInstructionByte(Machine& machine, CellValue cell, std::uint32_t address) {
   if (IsDefined(cell)) return;
   machine.ErrorLocation = static_cast<std::uint16_t>(address);
-  ReportSimError(machine, kLocationPrefix);
-  ReportSimError(machine, cell == kCellXX ? 20 : 21);
+  ReportSimError(machine, SimMessage::LocationPrefix);
+  ReportSimError(machine, cell == kCellXX ? SimMessage::UninitializedMemory : SimMessage::UnimplementedMemory);
   machine.HaltRequested = true;
 }
 
-// A and X defined and the vector readable, or message 36 after the failed
+// A and X defined and the vector readable, or InterruptFailed after the failed
 // check's own message. An entry sets the extra cycles.
 [[gnu::noinline]] void EnterInterrupt(Machine& machine, Interrupt which) {
   const std::uint16_t vector = which == Interrupt::Timer ? kTimerVector : kIrqVector;
   const bool ready = RequireA(machine) && RequireX(machine) && core::Readable(machine, vector) &&
                      core::Readable(machine, vector + 1);
   if (!ready) {
-    ReportSimError(machine, 36);
+    ReportSimError(machine, SimMessage::InterruptFailed);
     return;
   }
   if (which == Interrupt::External) PokeCell(machine, kIcsr, machine.memory.cells[kIcsr] & 0x82);
@@ -44,7 +44,7 @@ constexpr std::size_t kRegisterLineWidth = 77;
   TickTimer(machine, 10);
 }
 
-void CheckRegisterBreakpoint(Machine& machine, RegisterBreakpoint& breakpoint, CellValue reg, int message) {
+void CheckRegisterBreakpoint(Machine& machine, RegisterBreakpoint& breakpoint, CellValue reg, SimMessage message) {
   if (!breakpoint.armed || breakpoint.value != reg) [[likely]] return;
   ReportSimError(machine, message);
   machine.HaltRequested = true;
@@ -61,38 +61,6 @@ void CheckRegisterBreakpoint(Machine& machine, RegisterBreakpoint& breakpoint, C
   } else if (!machine.DisplayFrozen) {
     machine.hooks.screen->RefreshAll();
   }
-}
-
-// After the handler: timer, watchdog, interrupt entry, cycles, the illegal
-// address reset and the PC; false when the chip was reset and the step ends.
-template <bool kPlain>
-[[gnu::always_inline]] inline bool FinishInstruction(Machine& machine, unsigned opcode) {
-  DecodedInstruction& decoded = machine.decoded;
-  const std::uint32_t cycles = CycleTable[opcode];
-  core::Tick<kPlain>(machine, cycles);
-  std::uint32_t total = cycles;
-  // With I set nothing can be pending; one test covers both rare cases.
-  if (!machine.I | machine.CopResetPending) [[unlikely]] {
-    if (machine.CopResetPending || core::PendingRequest(machine) != Interrupt::None) {
-      if (!core::EnterOrReset(machine)) return false;
-      total += machine.decoded.extraCycles;
-    }
-  }
-  machine.CycleCounter += total;
-  if (!kPlain && !machine.DisplayFrozen) machine.hooks.screen->ShowCycles();
-  if (machine.WaitClockArmed) machine.hooks.wait->WaitCountdown(total);
-  if (!core::InRamOrEprom(decoded.nextPc)) [[unlikely]] {
-    core::IllegalAddressReset(machine);
-    return false;
-  }
-  // The instruction has completed, so the PC moves on even when the step
-  // has halted since (a failed interrupt entry, an expired script wait):
-  // going on must not execute it twice.
-  if (machine.AdvancePc) {
-    machine.PC = decoded.nextPc;
-    if (!kPlain && !machine.DisplayFrozen) machine.hooks.screen->RefreshPc();
-  }
-  return true;
 }
 
 }  // namespace
@@ -115,22 +83,22 @@ bool EnterOrReset(Machine& machine) {
 void IllegalAddressReset(Machine& machine) {
   machine.ErrorLocation = machine.PC;
   machine.decoded.nextPc = machine.PC;
-  ReportSimError(machine, kLocationPrefix);
-  ReportSimError(machine, 43);
+  ReportSimError(machine, SimMessage::LocationPrefix);
+  ReportSimError(machine, SimMessage::IllegalAddressReset);
   ResetChip(machine);
   machine.HaltRequested = true;  // after the reset, which clears it
 }
 
 bool RequireASlow(Machine& machine) {
   if (IsDefined(machine.A)) return true;
-  ReportSimError(machine, 18);
+  ReportSimError(machine, SimMessage::UninitializedAccumulator);
   machine.HaltRequested = true;
   return false;
 }
 
 bool RequireXSlow(Machine& machine) {
   if (IsDefined(machine.X)) return true;
-  ReportSimError(machine, 27);
+  ReportSimError(machine, SimMessage::UninitializedX);
   machine.HaltRequested = true;
   return false;
 }
@@ -207,14 +175,14 @@ bool PlainRun(const Machine& machine) {
 
 void TakeKey(Machine& machine) {
   if (!machine.hooks.keys->TakeWaitingKey()) [[likely]] return;
-  ReportSimError(machine, 5);
+  ReportSimError(machine, SimMessage::OperatorInterrupt);
   machine.HaltRequested = true;
 }
 
 void StopAndBreakpoint(Machine& machine) {
   if (machine.StopAfterInstruction) machine.HaltRequested = true;
   if (machine.Breakpoints.BreakpointAt(machine.PC)) {
-    ReportSimError(machine, 4);
+    ReportSimError(machine, SimMessage::PresetBreakpoint);
     machine.HaltRequested = true;
   }
 }
@@ -227,7 +195,7 @@ template <bool kPlain>
     return;
   }
   if (machine.PC >= kMemorySize) [[unlikely]] {
-    ReportSimError(machine, 49);
+    ReportSimError(machine, SimMessage::PcUndefined);
     machine.HaltRequested = true;
     return;
   }
@@ -244,11 +212,11 @@ template <bool kPlain>
     core::OpcodeHandlers[opcode](machine);
   } else {
     machine.HaltRequested = true;
-    if (opcode == kCellXX) ReportSimError(machine, 6);
-    if (opcode == kCellUU) ReportSimError(machine, 17);
+    if (opcode == kCellXX) ReportSimError(machine, SimMessage::UninitializedOpcode);
+    if (opcode == kCellUU) ReportSimError(machine, SimMessage::ExecuteFromUnimplemented);
   }
   if (!kPlain && machine.Trace.on) RecordTrace(machine, machine.PC);
-  if (!machine.HaltRequested && !FinishInstruction<kPlain>(machine, opcode)) return;
+  if (!machine.HaltRequested && !core::FinishInstruction<kPlain>(machine, CycleTable[opcode])) return;
   const bool pollDue = core::PollDue(machine);
   // Stop flag, breakpoint and poll are rare: one test for all three.
   if (pollDue | machine.StopAfterInstruction | machine.Breakpoints.BreakpointAt(machine.PC)) [[unlikely]] {
@@ -256,9 +224,9 @@ template <bool kPlain>
     StopAndBreakpoint(machine);
   }
   if (!kPlain) {
-    CheckRegisterBreakpoint(machine, machine.BreakA, machine.A, 46);
-    CheckRegisterBreakpoint(machine, machine.BreakX, machine.X, 47);
-    CheckRegisterBreakpoint(machine, machine.BreakSp, machine.SP, 48);
+    CheckRegisterBreakpoint(machine, machine.BreakA, machine.A, SimMessage::BreakOnA);
+    CheckRegisterBreakpoint(machine, machine.BreakX, machine.X, SimMessage::BreakOnX);
+    CheckRegisterBreakpoint(machine, machine.BreakSp, machine.SP, SimMessage::BreakOnSp);
   }
   if (pollDue) TakeKey(machine);
   DecodeAndList(machine);

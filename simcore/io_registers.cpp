@@ -158,7 +158,7 @@ void AfterWrite(Machine& machine, std::uint16_t address, bool fromCommand) {
 
 void WriteRegister(Machine& machine, std::uint16_t address, CellValue value, bool fromCommand) {
   if (machine.memory.cells[address] == kCellUU) {
-    ReportSimError(machine, 14);
+    ReportSimError(machine, SimMessage::WriteToUnimplemented);
     return;
   }
   if (WriteRule rule = RuleFor(address)) {
@@ -174,8 +174,8 @@ void WriteRegister(Machine& machine, std::uint16_t address, CellValue value, boo
 void WatchHit(Machine& machine, std::uint32_t address, bool fromCommand) {
   if (machine.WriteWatchSuppressed) return;
   machine.ErrorLocation = static_cast<std::uint16_t>(address);
-  ReportSimError(machine, kLocationPrefix);
-  ReportSimError(machine, 22);
+  ReportSimError(machine, SimMessage::LocationPrefix);
+  ReportSimError(machine, SimMessage::WriteWatch);
   if (fromCommand) {
     machine.HaltRequested = true;
   } else {
@@ -195,7 +195,7 @@ void StoreTimerRegisters(Machine& machine) {
 
 void StoreSlow(Machine& machine, std::uint32_t address, CellValue value) {
   if (address >= kMemorySize) {
-    ReportSimError(machine, 14);
+    ReportSimError(machine, SimMessage::WriteToUnimplemented);
     return;
   }
   WriteRegister(machine, static_cast<std::uint16_t>(address), value, false);
@@ -223,7 +223,7 @@ CellValue ReadRegister(Machine& machine, std::uint32_t address) {
 
 void PokeCell(Machine& machine, std::uint32_t address, CellValue value) {
   if (address >= kMemorySize) {
-    ReportSimError(machine, 14);
+    ReportSimError(machine, SimMessage::WriteToUnimplemented);
     return;
   }
   core::WriteRegister(machine, static_cast<std::uint16_t>(address), value, true);

@@ -33,7 +33,7 @@ std::uint16_t Relative(std::uint16_t from, std::uint8_t offset) {
 }
 
 void Undefined(Machine& machine) {
-  ReportSimError(machine, 3);
+  ReportSimError(machine, SimMessage::UnimplementedOpcode);
   machine.HaltRequested = true;
 }
 
@@ -408,8 +408,8 @@ void Swi(Machine& m) {
   const std::uint8_t high = Byte(m.memory.cells[kSwiVector]);
   if (high >= 0xC0) {
     m.ErrorLocation = m.PC;
-    ReportSimError(m, kLocationPrefix);
-    ReportSimError(m, 49);
+    ReportSimError(m, SimMessage::LocationPrefix);
+    ReportSimError(m, SimMessage::PcUndefined);
     m.HaltRequested = true;
     return;
   }
@@ -432,7 +432,7 @@ void Stop(Machine& m) {
   m.I = 0;
   PokeCell(m, kIcsr, Byte(m.memory.cells[kIcsr]) | 0x80);
   if (PendingInterrupt(m) != Interrupt::External) {
-    ReportSimError(m, 41);
+    ReportSimError(m, SimMessage::StopModeEntered);
     m.HaltRequested = true;
   }
 }

@@ -68,7 +68,7 @@ void TickTimer(Machine& machine, std::uint32_t cycles) {
     if (++machine.CopCounter >= 8) {
       machine.CopCounter = 0;
       machine.Prescaler = static_cast<std::uint8_t>(remainder);
-      ReportSimError(machine, 45);
+      ReportSimError(machine, SimMessage::CopTimerOverflow);
       machine.CopResetPending = true;
       return;
     }

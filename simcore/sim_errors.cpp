@@ -73,8 +73,9 @@ std::string_view SimMessageText(int n) {
   return kMessages[n - 1];
 }
 
-void ReportSimError(Machine& machine, int n) {
+void ReportSimError(Machine& machine, SimMessage message) {
   MessageOutput& out = *machine.hooks.messages;
+  const int n = static_cast<int>(message);
   if (n >= 1 && n <= kSimMessageCount) {
     out.Numbered(n);
     out.Bell();
@@ -82,20 +83,20 @@ void ReportSimError(Machine& machine, int n) {
     out.EchoWriteLine(kMessages[n - 1]);
     return;
   }
-  if (n == kLocationPrefix || n == kShortLocationPrefix) {
-    const std::string prefix = LocationPrefix(machine.ErrorLocation, n == kShortLocationPrefix);
+  if (message == SimMessage::LocationPrefix || message == SimMessage::ShortLocationPrefix) {
+    const std::string prefix = LocationPrefix(machine.ErrorLocation, message == SimMessage::ShortLocationPrefix);
     out.Write(prefix);
     out.EchoWrite(prefix);
     return;
   }
-  out.WriteLine(kMessages[8 - 1]);
+  out.WriteLine(SimMessageText(static_cast<int>(SimMessage::InvalidErrorCall)));
 }
 
 void ReportReadError(Machine& machine, std::uint32_t address) {
   machine.ErrorLocation = static_cast<std::uint16_t>(address);
-  ReportSimError(machine, kLocationPrefix);
+  ReportSimError(machine, SimMessage::LocationPrefix);
   const bool uninitialised = address < kMemorySize && machine.memory.cells[address] == kCellXX;
-  ReportSimError(machine, uninitialised ? 20 : 21);
+  ReportSimError(machine, uninitialised ? SimMessage::UninitializedMemory : SimMessage::UnimplementedMemory);
   machine.HaltRequested = true;
 }
 

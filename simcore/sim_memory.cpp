@@ -35,17 +35,17 @@ bool CheckWritableSlow(Machine& machine, std::uint32_t address) {
   if (WritableRegister(address)) return true;
   machine.HaltRequested = true;
   if (address == kMor) {
-    ReportSimError(machine, 44);
+    ReportSimError(machine, SimMessage::MorOnlyInTestMode);
     return false;
   }
   if (address == kTimer) {
-    ReportSimError(machine, 29);
+    ReportSimError(machine, SimMessage::WriteToTimerCounter);
     return false;
   }
   machine.ErrorLocation = static_cast<std::uint16_t>(address);
-  ReportSimError(machine, kLocationPrefix);
+  ReportSimError(machine, SimMessage::LocationPrefix);
   const bool unimplemented = address >= kMemorySize || machine.memory.cells[address] == kCellUU;
-  ReportSimError(machine, unimplemented ? 21 : 28);
+  ReportSimError(machine, unimplemented ? SimMessage::UnimplementedMemory : SimMessage::WriteToReadOnly);
   return false;
 }
 

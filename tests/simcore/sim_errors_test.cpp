@@ -27,13 +27,17 @@ TEST(MessageTable, NumberedFromOneWithExactTexts) {
     EXPECT_FALSE(SimMessageText(n).empty()) << n;
     EXPECT_LE(SimMessageText(n).size(), 65u) << n;
   }
+  // The names follow the numbers.
+  EXPECT_EQ(SimMessageText(static_cast<int>(SimMessage::IllegalAddressReset)), "ILADR Illegal Address Reset.");
+  EXPECT_EQ(SimMessageText(static_cast<int>(SimMessage::PcUndefined)),
+            "PC value undefined, check vectors and reset processor.");
   EXPECT_TRUE(SimMessageText(0).empty());
   EXPECT_TRUE(SimMessageText(50).empty());
 }
 
 TEST(ReportSimError, BellTextAndPrinterCopy) {
   Chip chip;
-  ReportSimError(chip.m, 5);
+  ReportSimError(chip.m, SimMessage::OperatorInterrupt);
   EXPECT_EQ(chip.out.lines, Lines{"\aOperator interrupt."});
   EXPECT_EQ(chip.out.printed, Lines{"Operator interrupt."});
 }
@@ -41,10 +45,10 @@ TEST(ReportSimError, BellTextAndPrinterCopy) {
 TEST(ReportSimError, LocationPrefixCompletesWithTheNextMessage) {
   Chip chip;
   chip.m.ErrorLocation = 0x03AB;
-  ReportSimError(chip.m, 99);
-  ReportSimError(chip.m, 21);
-  ReportSimError(chip.m, 98);
-  ReportSimError(chip.m, 20);
+  ReportSimError(chip.m, SimMessage::LocationPrefix);
+  ReportSimError(chip.m, SimMessage::UnimplementedMemory);
+  ReportSimError(chip.m, SimMessage::ShortLocationPrefix);
+  ReportSimError(chip.m, SimMessage::UninitializedMemory);
   EXPECT_EQ(chip.out.lines, (Lines{"At location 03AB - \aAttempt to use unimplemented (UU) memory.",
                                    "At location AB - \aAttempt to use uninitialized (XX) memory."}));
   EXPECT_EQ(chip.out.printed, (Lines{"At location 03AB - Attempt to use unimplemented (UU) memory.",
@@ -55,7 +59,7 @@ TEST(ReportSimError, LocationPrefixCompletesWithTheNextMessage) {
 TEST(ReportSimError, InvalidNumbersOnTheScreenOnly) {
   for (int n : {0, 50, 97, 100, -1}) {
     Chip chip;
-    ReportSimError(chip.m, n);
+    ReportSimError(chip.m, static_cast<SimMessage>(n));
     EXPECT_EQ(chip.out.lines, Lines{"Invalid error call - consult system programmer."}) << n;
     EXPECT_TRUE(chip.out.printed.empty());
   }
