@@ -6,6 +6,7 @@
 #include "commands/dispatcher.h"
 #include "commands/object_commands.h"
 #include "commands/program_command.h"
+#include "commands/pod_commands.h"
 #include "commands/run_commands.h"
 #include "commands/script_commands.h"
 #include "commands/startup.h"
@@ -25,6 +26,7 @@ std::vector<CommandFamily> BuiltInCommandFamilies() {
       ValueCommandBindings(),
       SourceCommandBindings(),
       ProgramCommandBindings(),
+      PodCommandBindings(),
   };
 }
 

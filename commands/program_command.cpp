@@ -1,5 +1,7 @@
 #include "commands/program_command.h"
 
+#include "pod/pod_link.h"
+
 #include <algorithm>
 #include <string>
 
@@ -122,7 +124,8 @@ void ProgramCommand(SimContext& context, const CommandArgs&) {
   plat::PrinterPort* port = nullptr;
   if (context.portBank != nullptr) {
     std::string error;
-    port = &context.portBank->Port(context.podPort, &error);
+    // The pod's port: POD n moves both.
+    port = &context.portBank->Port(context.pod != nullptr ? context.pod->PodPort() : 1, &error);
     if (!error.empty()) context.sink.WriteLine(error);
   } else {
     unconnected = plat::MakeUnconnectedPort();

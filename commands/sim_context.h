@@ -23,6 +23,7 @@
 namespace zev {
 
 class DebugMap;  // sourcedebug/debug_map.h
+class Pod;       // pod/pod_link.h
 
 // The map, script, capture, printer echo and waveform of one context
 // (commands/object_services.h); made with the context.
@@ -105,6 +106,7 @@ struct SimContext {
   const PrinterPorts* ports = nullptr;
   plat::PrinterPortBank* portBank = nullptr;  // the ports' back ends; null: none opened
   ScreenDialogs dialogs;
+  Pod* pod = nullptr;  // the pod link and its printer port; nullptr: no pod
 
   // Command-language state as start-up leaves it.
   uint16_t asmAddress = 0x200;
@@ -112,7 +114,6 @@ struct SimContext {
   bool printerEcho = false;
   bool sourceDisplay = true;
   std::string digitTable = "0123456789ABCDEFX";
-  int podPort = 1;
   std::array<uint8_t, kColourSlotCount> colours{};
   bool monochrome = false;
   bool headless = true;  // no screen: window refreshes do nothing, HELP prints

@@ -9,6 +9,7 @@
 #include "commands/printer_ports.h"
 #include "platform/file_save.h"
 #include "platform/text_files.h"
+#include "pod/pod_link.h"
 #include "simcore/machine.h"
 
 namespace zev {
@@ -168,7 +169,7 @@ std::optional<StartupArguments> BeginStartup(SimContext& context,
     for (int i = 0; i < 3; ++i) context.sink.Bell();
     return std::nullopt;
   }
-  context.podPort = parsed.port;
+  if (context.pod != nullptr) context.pod->SetPodPort(parsed.port);
   LoadColours(context, folder, parsed.monochrome);
   return parsed;
 }

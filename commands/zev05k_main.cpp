@@ -13,6 +13,7 @@
 #include "commands/disassembler.h"
 #include "commands/dispatcher.h"
 #include "commands/object_services.h"
+#include "commands/pod_commands.h"
 #include "commands/printer_ports.h"
 #include "commands/sim_context.h"
 #include "commands/startup.h"
@@ -59,6 +60,8 @@ int RunBatch(std::vector<std::string> arguments) {
   zev::SimContext context(machine, sink, keyboard);
   context.ports = &ports;
   context.portBank = &ports.Bank();
+  plat::SystemClock clock;
+  const auto pod = zev::AttachPod(context, ports.Bank(), clock);
   zev::RegisterLineText instructionText(context);
   machine.hooks.text = &instructionText;
   context.headless = true;

@@ -7,6 +7,7 @@
 
 #include "platform/ppdev_port.h"
 #include "platform/sim_socket_port.h"
+#include "platform/sim_pod_port.h"
 
 namespace plat {
 namespace {
@@ -40,7 +41,7 @@ constexpr BackEnd kBackEnds[] = {
     {PrinterPortKind::kNone, "none", nullptr},
     {PrinterPortKind::kUnconnected, "unconnected", OpenUnconnected},
     {PrinterPortKind::kPpdev, "", OpenPpdev},
-    {PrinterPortKind::kSimPod, "sim-pod", nullptr},
+    {PrinterPortKind::kSimPod, "sim-pod", OpenSimPodPort},
     {PrinterPortKind::kSimSocket, "sim-socket", OpenSimSocket},
 };
 

@@ -54,7 +54,7 @@ class DebuggerScreen : public ScreenRefresh, public SourceWindowOwner {
   void ShowTraceIndicator(std::string_view text) override;
 
   // "POD:ENABLED" or "POD:missing" at row 12, column 22.
-  void ShowPodState();
+  void ShowPodState() override;
 
   // The SOURCE window and the F5 / F6 windows, plugged in by the session.
   void AttachWindows(SourceWindow* source, FileView* files, LogWindow* log) {

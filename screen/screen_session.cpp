@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "commands/command_loop.h"
+#include "commands/pod_commands.h"
 #include "commands/printer_ports.h"
 #include "commands/startup.h"
 #include "platform/terminal.h"
@@ -41,6 +42,7 @@ ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, pla
                              const PrinterPorts& ports, std::filesystem::path folder)
     : screen_(screen),
       keyboard_(keyboard, &screen),
+      clock_(clock),
       folder_(std::move(folder)),
       debug_(screen),
       prompt_(keyboard_, debug_),
@@ -71,6 +73,8 @@ void ScreenSession::AnswerPod() {
   if (machine_.hooks.pod->ResetLineLow()) ResetChip(machine_);
   windows_.RefreshAll();
 }
+
+void ScreenSession::AttachPod(plat::PrinterPortBank& ports) { pod_ = zev::AttachPod(context_, ports, clock_); }
 
 bool ScreenSession::Start(std::span<const std::string> arguments) {
   debug_.Hold();
@@ -116,6 +120,7 @@ int RunScreenSession(const std::vector<std::string>& arguments) {
   plat::Screen screen(terminal.GetDisplay());
   ScreenSession session(screen, terminal.GetKeyboard(), terminal.GetClock(), ports, folder);
   session.Context().portBank = &ports.Bank();
+  session.AttachPod(ports.Bank());
   if (session.Start(arguments)) {
     session.Run();
     session.Finish();

@@ -14,6 +14,7 @@
 #include "commands/sim_context.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/printer_ports.h"
 #include "platform/screen.h"
 #include "screen/debug_window.h"
 #include "screen/file_view.h"
@@ -22,6 +23,7 @@
 #include "screen/screen_commands.h"
 #include "screen/screen_key_poll.h"
 #include "screen/source_host.h"
+#include "pod/pod_link.h"
 #include "simcore/machine.h"
 #include "textui/key_wait.h"
 
@@ -37,6 +39,9 @@ class ScreenSession {
   ScreenSession(const ScreenSession&) = delete;
   ScreenSession& operator=(const ScreenSession&) = delete;
 
+  // The pod link on the program's printer ports (a session without one has
+  // no pod, as in most tests).
+  void AttachPod(plat::PrinterPortBank& ports);
   // Banner (unless "*"), the first full redraw and the start-up of the
   // command language. False when the program must end (a missing port).
   bool Start(std::span<const std::string> arguments);
@@ -61,6 +66,7 @@ class ScreenSession {
   // Every key of the session is read through this wait: the pod is answered
   // while any dialog or the prompt waits.
   tui::KeyWaiter keyboard_;
+  plat::Clock& clock_;
   std::filesystem::path folder_;
   Machine machine_;
   DebugWindow debug_;
@@ -74,6 +80,7 @@ class ScreenSession {
   RegisterLineText instructionText_;
   ScreenKeyPoll keyPoll_;
   Dispatcher dispatcher_;
+  std::unique_ptr<Pod> pod_;
 
   // While the prompt or a dialog waits: the pod's inputs changed.
   void AnswerPod();

@@ -38,6 +38,8 @@ class ScreenRefresh {
     (void)shown;
   }
   virtual void ShowCycles() {}
+  // "POD:ENABLED" or "POD:missing" from Machine::PodAttached.
+  virtual void ShowPodState() {}
   virtual void BlankForFreeRun() {}
   virtual void ShowTraceIndicator(std::string_view text) { (void)text; }
 };

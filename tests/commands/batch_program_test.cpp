@@ -49,13 +49,19 @@ ProgramRun RunZev(const TempFolder& folder, const std::string& arguments, const 
   return run;
 }
 
+// Port 1 is unconnected without a setting: the pod detection at start-up
+// and the reset after it find no pod.
+constexpr const char* kNoPod = "POD not responding! - check port, power and connections.";
+
 TEST(BatchProgramTest, EndOfInputActsAsQuit) {
   TempFolder folder;
   const ProgramRun run = RunZev(folder, "--batch", "LISTOFF\nEVAL 10 + 20\nMOR 3\n");
   EXPECT_EQ(run.status, 0);
-  ASSERT_EQ(run.out.size(), 2u);
-  EXPECT_THAT(run.out[0], StartsWith("PC=XXXX A=XX X=XX SP=FF "));
-  EXPECT_EQ(run.out[1], "0030H 48T 000060O 0000000000110000Q");
+  ASSERT_EQ(run.out.size(), 4u);
+  EXPECT_EQ(run.out[0], kNoPod);
+  EXPECT_EQ(run.out[1], kNoPod);
+  EXPECT_THAT(run.out[2], StartsWith("PC=XXXX A=XX X=XX SP=FF "));
+  EXPECT_EQ(run.out[3], "0030H 48T 000060O 0000000000110000Q");
   std::string expected(65, '\0');
   expected[0] = 3;
   EXPECT_EQ(folder.ReadFile("eprom.per"), expected);
@@ -65,7 +71,7 @@ TEST(BatchProgramTest, QuitStopsReadingAndExitsCleanly) {
   TempFolder folder;
   const ProgramRun run = RunZev(folder, "--batch '*' bw", "LISTOFF\ngot\nQUIT\nEVAL 1\n");
   EXPECT_EQ(run.status, 1);  // the unknown command
-  EXPECT_THAT(run.out, ElementsAre(StartsWith("PC=XXXX"), "No such command."));
+  EXPECT_THAT(run.out, ElementsAre(kNoPod, kNoPod, StartsWith("PC=XXXX"), "No such command."));
   EXPECT_EQ(run.err, "");
 }
 
@@ -157,8 +163,8 @@ TEST(BatchProgramTest, ObjectFileLoadsBeforeTheStartupScriptRuns) {
   folder.WriteFile("startup.05k", "LISTOFF\nEVAL 5 ; five\n");
   const ProgramRun run = RunZev(folder, "--batch '*' prog", "REG\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(run.out, ElementsAre(StartsWith("PC=XXXX"), "Loading - loaded.", StartsWith("PC=XXXX"),
-                                   "No MAP file loaded", StartsWith("PC=0200 A=XX"), "LISTOFF",
+  EXPECT_THAT(run.out, ElementsAre(kNoPod, kNoPod, StartsWith("PC=XXXX"), "Loading - loaded.", StartsWith("PC=XXXX"),
+                                   "No MAP file loaded", kNoPod, StartsWith("PC=0200 A=XX"), "LISTOFF",
                                    // The end is told as the last line is read.
                                    "EVAL 5 ; five", "End of script file reached ",
                                    "0005H 5T 000005O 0000000000000101Q",
@@ -200,7 +206,9 @@ TEST(BatchProgramTest, HelpOptionDescribesTheHeadlessMode) {
 
 TEST(BatchProgramTest, HelpListsTopicsAndShowsOne) {
   TempFolder folder;
-  const ProgramRun run = RunZev(folder, "--batch", "LISTOFF\nHELP\nHELP mor register\nHELP 99\n");
+  // A software pod that answers keeps the pod's messages out of the way.
+  const ProgramRun run =
+      RunZev(folder, "--batch", "LISTOFF\nHELP\nHELP mor register\nHELP 99\n", "ZEV05K_LPT1=sim-pod");
   ASSERT_GE(run.out.size(), 16u);
   EXPECT_EQ(run.out[1], "Help topics:");
   EXPECT_EQ(run.out[2], "   1 COMMANDS");

@@ -1,0 +1,51 @@
+#include "commands/pod_commands.h"
+
+#include <array>
+
+#include "commands/object_services.h"
+#include "pod/pod_command.h"
+
+namespace zev {
+namespace {
+
+constexpr std::string_view kTestPage = "ZEV05K - version       VERSION 1.3     \n\f\n";
+
+void PodCommand(SimContext& context, const CommandArgs& args) {
+  if (context.pod == nullptr) {
+    context.sink.WriteLine(kPodNotAttached);
+    return;
+  }
+  if (args.tokens.count < 2) {
+    PodStatusCommand(*context.pod);
+    return;
+  }
+  PodPortCommand(*context.pod, args.notAValue ? std::nullopt : std::optional<unsigned>(args.value));
+}
+
+// The printer stands in for the DOS printer device of the pod's port. With
+// printer echo on it is open already and stays open.
+void TestPort(SimContext& context, const CommandArgs&) {
+  plat::PrinterSink& printer = Services(context).printer;
+  const bool wasOpen = printer.IsOpen();
+  bool ok = printer.Open() && printer.Write(kTestPage);
+  if (!wasOpen) ok = printer.Close() && ok;
+  if (!ok) context.sink.WriteLine(kPrinterPortError);
+}
+
+constexpr std::array<CommandBinding, 2> kBindings{{
+    {22, PodCommand},
+    {34, TestPort},
+}};
+
+}  // namespace
+
+std::span<const CommandBinding> PodCommandBindings() { return kBindings; }
+
+std::unique_ptr<Pod> AttachPod(SimContext& context, plat::PrinterPortBank& ports, plat::Clock& clock) {
+  auto pod = std::make_unique<Pod>(context.machine, ports, clock, PodBitWait);
+  context.machine.hooks.pod = pod.get();
+  context.pod = pod.get();
+  return pod;
+}
+
+}  // namespace zev
