@@ -105,7 +105,7 @@ TEST(BatchProgramTest, ExitStatusTellsWhetherAnythingFailed) {
 // MD shows memory headless as the MEMORY window's rows.
 TEST(BatchProgramTest, MdPrintsTheMemoryWindowRows) {
   TempFolder folder;
-  const ProgramRun run = RunZev(folder, "--batch", "LISTOFF\nMM E0 41 42 0\nMD E5\n");
+  const ProgramRun run = RunZev(folder, "--batch", "LISTOFF\nMM E0 41 42 0\nMD E5\n", "ZEV05K_LPT1=sim-pod");
   ASSERT_EQ(run.out.size(), 5u);
   EXPECT_EQ(run.out[1], "00E0  41 42 00 XX XX XX XX XX XX XX XX XX XX XX XX XX  AB..............");
   EXPECT_EQ(run.out[4], "0110  UU UU UU UU UU UU UU UU UU UU UU UU UU UU UU UU  ................");
