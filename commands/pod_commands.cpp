@@ -19,7 +19,9 @@ void PodCommand(SimContext& context, const CommandArgs& args) {
     PodStatusCommand(*context.pod);
     return;
   }
-  PodPortCommand(*context.pod, args.notAValue ? std::nullopt : std::optional<unsigned>(args.value));
+  const bool taken =
+      PodPortCommand(*context.pod, args.notAValue ? std::nullopt : std::optional<unsigned>(args.value));
+  if (!taken) context.failureSeen = true;  // a refused port fails a batch run
 }
 
 // The printer stands in for the DOS printer device of the pod's port. With
@@ -29,7 +31,7 @@ void TestPort(SimContext& context, const CommandArgs&) {
   const bool wasOpen = printer.IsOpen();
   bool ok = printer.Open() && printer.Write(kTestPage);
   if (!wasOpen) ok = printer.Close() && ok;
-  if (!ok) context.sink.WriteLine(kPrinterPortError);
+  if (!ok) ReportFailure(context, kPrinterPortError);
 }
 
 constexpr std::array<CommandBinding, 2> kBindings{{

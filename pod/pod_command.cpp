@@ -13,18 +13,19 @@ void PodStatusCommand(Pod& pod) {
   pod.ShowPodState();
 }
 
-void PodPortCommand(Pod& pod, std::optional<unsigned> port) {
+bool PodPortCommand(Pod& pod, std::optional<unsigned> port) {
   MessageOutput& out = *pod.Machine().hooks.messages;
   if (!port || *port < 1 || *port > 3) {
     out.WriteLine(kSpecifyPort);
-    return;
+    return false;
   }
   const int n = static_cast<int>(*port);
   if (!pod.PortExists(n)) {
     out.WriteLine("Port " + std::to_string(n) + " does not exist.");
-    return;
+    return false;
   }
   pod.UsePort(n);
+  return true;
 }
 
 }  // namespace zev

@@ -14,6 +14,7 @@ inline constexpr std::string_view kSpecifyPort = "Specify port 1, 2, or 3 only."
 // POD: the version line when the pod is enabled, else a new detection.
 void PodStatusCommand(Pod& pod);
 // POD n: n is the argument's value, nullopt when it could not be read.
-void PodPortCommand(Pod& pod, std::optional<unsigned> port);
+// False when the port was refused (its message printed).
+bool PodPortCommand(Pod& pod, std::optional<unsigned> port);
 
 }  // namespace zev

@@ -54,7 +54,8 @@ TEST_F(PodProgramTest, SoftwarePodAnswersThePodCommandAndLogsThePortWrites) {
   // DDRA := $FF, PORTA := $5A, then a read of PORTA.
   const std::string input =
       "LISTOFF\nPOD\nMM 200 A6 FF B7 04 A6 5A B7 00 B6 00\nMM 3FE 2 0\nRESET\nST 5\nREG\nPOD 2\nPOD 4\n";
-  EXPECT_EQ(Run("ZEV05K_LPT1=sim-pod:pod", "--batch", input), 0) << Read("stderr.txt");
+  // The refused ports fail the run.
+  EXPECT_EQ(Run("ZEV05K_LPT1=sim-pod:pod", "--batch", input), 1) << Read("stderr.txt");
   const std::string out = Read("stdout.txt");
   EXPECT_THAT(out, HasSubstr("PortA - 00 PortB - 00 Reset - 1 Irq - 1 Version - 01\n"));
   EXPECT_THAT(out, HasSubstr("A=5A"));  // the outputs read back from the pod
@@ -87,6 +88,14 @@ TEST_F(PodProgramTest, DeviceThatCannotBeOpenedIsNamedOnce) {
   EXPECT_THAT(out, HasSubstr("Cannot open printer port " + (dir_ / "parport9").string() +
                              ": No such file or directory\n"));
   EXPECT_EQ(out.find("Cannot open"), out.rfind("Cannot open"));
+}
+
+TEST_F(PodProgramTest, TestportPrintsItsPageOrSaysItCannot) {
+  EXPECT_EQ(Run("ZEV05K_LPT1=sim-pod ZEV05K_PRINTER=page.txt", "--batch", "TESTPORT\n"), 0);
+  EXPECT_EQ(Read("page.txt"), "ZEV05K - version       VERSION 1.3     \n\f\n");
+  fs::create_directories(dir_ / "folder");
+  EXPECT_EQ(Run("ZEV05K_LPT1=sim-pod ZEV05K_PRINTER=folder", "--batch", "LISTOFF\nTESTPORT\n"), 1);
+  EXPECT_THAT(Read("stdout.txt"), HasSubstr("Printer or printer port error.\n"));
 }
 
 }  // namespace
