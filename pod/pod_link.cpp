@@ -96,6 +96,10 @@ std::optional<std::uint16_t> Pod::SettledExchange(std::uint8_t command, std::uin
 
 void Pod::PodTransfer(std::uint8_t command, std::uint8_t data) {
   const std::optional<std::uint16_t> response = SettledExchange(command, data);
+  // A transfer takes a millisecond or more: a free run looks at the keyboard
+  // and the attention line after each one, so that a key still stops it at
+  // once however often the program touches its ports.
+  machine_.PollCountdown = 1;
   if (!response) {
     // A line that never settles: the simulator goes on with its own inputs.
     SetEnabled(false);

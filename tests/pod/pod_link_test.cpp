@@ -122,6 +122,24 @@ TEST_F(PodLinkTest, FreeRunWithoutPodEventsReachesItsBreakpoint) {
   EXPECT_EQ(messages.Count(kPodCausedReset), 0);
 }
 
+// A key that arrives after the run's first poll.
+class KeyAtOnce : public KeyPoll {
+ public:
+  bool TakeWaitingKey() override { return ++polls > 1; }
+  int polls = 0;
+};
+
+TEST_F(PodLinkTest, KeyStopsAFreeRunRightAfterAPortRead) {
+  LoadProgram({0xB6, 0x00, 0x20, 0xFC});  // LDA PORTA, BRA back
+  KeyAtOnce keys;
+  machine.hooks.keys = &keys;
+  const std::uint32_t before = machine.CycleCounter;
+  RunMarkers markers;
+  FreeRun(machine, markers, std::nullopt);
+  EXPECT_EQ(messages.Count("Operator interrupt."), 1);
+  EXPECT_LT(machine.CycleCounter - before, 40u);  // not thousands of port reads later
+}
+
 TEST_F(PodLinkTest, PortAInputRiseRaisesTheInterruptOnlyWithIrqHigh) {
   for (bool irqHigh : {true, false}) {
     PodRig rig;
