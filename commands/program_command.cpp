@@ -96,23 +96,6 @@ class CommandConsole final : public ProgrammerConsole {
   std::size_t shown_ = 0;  // columns of the current row written so far
 };
 
-constexpr int kPodResetMs = 30;
-constexpr int kPodSettleMs = 10;
-constexpr std::uint8_t kPodResetControl = 3;
-constexpr std::uint8_t kPodIdleControl = 6;
-
-// The port back to the pod: pod reset, then DDRA and DDRB sent again.
-void ReturnToPod(SimContext& context, plat::PrinterPort& port, plat::Clock& clock) {
-  port.WriteControl(kPodResetControl);
-  clock.Delay(kPodResetMs);
-  port.WriteControl(kPodIdleControl);
-  clock.Delay(kPodSettleMs);
-  clock.Delay(1);
-  Machine& m = context.machine;
-  m.hooks.pod->Transfer(static_cast<std::uint8_t>(kDdrA), static_cast<std::uint8_t>(m.memory.cells[kDdrA]));
-  m.hooks.pod->Transfer(static_cast<std::uint8_t>(kDdrB), static_cast<std::uint8_t>(m.memory.cells[kDdrB]));
-}
-
 constexpr CommandBinding kProgramBindings[] = {{46, ProgramCommand}};
 
 }  // namespace
@@ -120,12 +103,14 @@ constexpr CommandBinding kProgramBindings[] = {{46, ProgramCommand}};
 std::span<const CommandBinding> ProgramCommandBindings() { return kProgramBindings; }
 
 void ProgramCommand(SimContext& context, const CommandArgs&) {
+  // The socket shares the pod's printer port (POD n moves both).
   std::unique_ptr<plat::PrinterPort> unconnected;
   plat::PrinterPort* port = nullptr;
-  if (context.portBank != nullptr) {
+  if (context.pod != nullptr) {
+    port = &context.pod->Port();
+  } else if (context.portBank != nullptr) {
     std::string error;
-    // The pod's port: POD n moves both.
-    port = &context.portBank->Port(context.pod != nullptr ? context.pod->PodPort() : 1, &error);
+    port = &context.portBank->Port(1, &error);
     if (!error.empty()) context.sink.WriteLine(error);
   } else {
     unconnected = plat::MakeUnconnectedPort();
@@ -135,7 +120,8 @@ void ProgramCommand(SimContext& context, const CommandArgs&) {
   SocketBus bus(*port, clock);
   CommandConsole console(context);
   RunProgrammer(bus, clock, console, context.machine, context.programmer);
-  ReturnToPod(context, *port, clock);
+  // The port back to the pod: pod reset, then DDRA and DDRB sent again.
+  if (context.pod != nullptr) context.pod->RestoreAfterProgrammer();
   context.machine.hooks.screen->RefreshMemoryWindow();
   context.machine.hooks.screen->RefreshCodeArea();
 }
