@@ -250,6 +250,27 @@ void PlainHalted(Machine& machine) {
 
 }  // namespace core
 
+void FreeRunSteps(Machine& machine, std::uint32_t stopAt) {
+  if (!PlainRun(machine)) {
+    while (!machine.HaltRequested && machine.PC != stopAt) StepInstruction(machine);
+    return;
+  }
+  // Nothing a plain step does can end the plain case without halting: a
+  // register breakpoint, trace, listing or the pod only change between runs,
+  // and every reset (which may find a pod) halts.
+  const DecodedInstruction& decoded = machine.decoded;
+  while (!machine.HaltRequested && machine.PC != stopAt) {
+    const CellValue opcode = decoded.opcode;
+    const bool clean = machine.PC < kMemorySize && ((opcode | decoded.operand1 | decoded.operand2) & 0xFF00) == 0;
+    if (!clean) [[unlikely]] {
+      Step<true>(machine);
+      continue;
+    }
+    machine.AdvancePc = true;
+    core::PlainSteps[opcode](machine);
+  }
+}
+
 void StepInstruction(Machine& machine) {
   if (!PlainRun(machine)) {
     Step<false>(machine);

@@ -16,6 +16,11 @@ void DecodeAtPc(Machine& machine);
 // before a run.
 void StepInstruction(Machine& machine);
 
+// The steps of a free run (GO, GOTIL; display frozen): StepInstruction
+// until HaltRequested or, before a step, the PC equals `stopAt` (a value
+// above $FFFF never matches).
+void FreeRunSteps(Machine& machine, std::uint32_t stopAt);
+
 // The register line for the current PC and decode, cut to 77 characters:
 // "PC=0200 A=XX X=XX SP=FF CCR=01000 IRQ=1 " and the instruction text.
 std::string RegisterLine(const Machine& machine);

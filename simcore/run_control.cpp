@@ -44,12 +44,7 @@ void RunFrozen(Machine& machine, std::optional<std::uint16_t> target) {
   const std::uint32_t savedInterval = machine.PollInterval;
   machine.PollInterval = kFreeRunPollInterval;
   machine.PollCountdown = std::min(machine.PollCountdown, kFreeRunPollInterval);
-  if (target && TargetReachable(*target)) {
-    const std::uint16_t stopAt = *target;
-    while (!machine.HaltRequested && machine.PC != stopAt) StepInstruction(machine);
-  } else {
-    while (!machine.HaltRequested) StepInstruction(machine);
-  }
+  FreeRunSteps(machine, target && TargetReachable(*target) ? *target : 0x10000u);
   machine.PollInterval = savedInterval;
   machine.PollCountdown = std::min<std::uint32_t>(machine.PollCountdown, savedInterval);
 
