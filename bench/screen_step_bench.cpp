@@ -18,6 +18,7 @@
 #include "commands/batch_sink.h"
 #include "commands/command_loop.h"
 #include "commands/startup.h"
+#include "commands/object_services.h"
 #include "commands/printer_ports.h"
 #include "platform/memory_backend.h"
 #include "platform/terminal_display.h"
@@ -158,6 +159,7 @@ void BM_GoFrozenHeadless(benchmark::State& state) {
   const SettingsPrinterPorts ports({}, nullptr);
   SimContext context(machine, sink, keyboard);
   context.ports = &ports;
+  ObjectServices services(context, std::nullopt);
   const std::string arguments[] = {"*"};
   RunStartup(context, folder.path, arguments, BuiltInStartupHooks());
   const Dispatcher dispatcher(BuiltInCommandFamilies());

@@ -27,10 +27,10 @@ void PrintListed(SimContext& c, const std::string& text) {
 // DASM [start [end]]: without an end, one to three instructions from where
 // the last listing stopped.
 void Disassemble(SimContext& c, const CommandArgs& args) {
-  if (!args.notAValue) c.dasmAddress = args.value % kMemorySize;
+  if (!args.notAValue) c.state.dasmAddress = args.value % kMemorySize;
   const ParsedValue end = ParseValue(c, args.tokens, 2);
   const DisassemblySource source = SourceOf(c);
-  std::uint32_t current = c.dasmAddress;
+  std::uint32_t current = c.state.dasmAddress;
   if (end.notAValue) {
     // Counted in bytes, so a listing near $3FF wraps to $000 instead of
     // comparing against an end that already wrapped.
@@ -48,7 +48,7 @@ void Disassemble(SimContext& c, const CommandArgs& args) {
       current = line.next;
     }
   }
-  c.dasmAddress = static_cast<std::uint16_t>(current % kMemorySize);
+  c.state.dasmAddress = static_cast<std::uint16_t>(current % kMemorySize);
 }
 
 void PokeBytes(SimContext& c, std::uint16_t address, const AsmLine& assembled) {
@@ -63,7 +63,7 @@ bool NearPc(const Machine& machine, std::uint16_t address) {
 
 // One ASM line; false when the command ends.
 bool AssembleOne(SimContext& c, const DisassemblySource& source) {
-  const std::uint16_t current = c.asmAddress;
+  const std::uint16_t current = c.state.asmAddress;
   const DisassembledLine shown = DisassembleLine(source, current);
   c.sink.Write(shown.text);
   std::string typed;
@@ -72,7 +72,7 @@ bool AssembleOne(SimContext& c, const DisassemblySource& source) {
   const AsmLine assembled = AssembleLine(typed, current, c.symbols);
   switch (assembled.status) {
     case AsmStatus::kEmpty:
-      c.asmAddress = static_cast<std::uint16_t>(shown.next & kAsmAddressMask);
+      c.state.asmAddress = static_cast<std::uint16_t>(shown.next & kAsmAddressMask);
       return true;
     case AsmStatus::kNoMatch:
       return false;
@@ -85,7 +85,7 @@ bool AssembleOne(SimContext& c, const DisassemblySource& source) {
   PokeBytes(c, current, assembled);
   if (NearPc(c.machine, current)) c.machine.hooks.screen->RefreshCodeArea();
   c.sink.WriteLine(DisassembleLine(source, current).text);
-  c.asmAddress = static_cast<std::uint16_t>((current + assembled.length) & kAsmAddressMask);
+  c.state.asmAddress = static_cast<std::uint16_t>((current + assembled.length) & kAsmAddressMask);
   return true;
 }
 
@@ -93,7 +93,7 @@ bool AssembleOne(SimContext& c, const DisassemblySource& source) {
 // is typed in over them.
 void Assemble(SimContext& c, const CommandArgs& args) {
   c.machine.WriteWatchSuppressed = true;
-  if (!args.notAValue) c.asmAddress = args.value & kAsmAddressMask;
+  if (!args.notAValue) c.state.asmAddress = args.value & kAsmAddressMask;
   const DisassemblySource source = SourceOf(c);
   while (AssembleOne(c, source)) {
   }

@@ -20,7 +20,7 @@ void PrintRegisterLine(SimContext& c) {
 // A notice on the screen and, with echo on, on the printer.
 void Notice(SimContext& c, std::string_view text) {
   c.sink.WriteLine(text);
-  if (c.printerEcho) c.machine.hooks.messages->EchoWriteLine(text);
+  if (c.state.printerEcho) c.machine.hooks.messages->EchoWriteLine(text);
 }
 
 void Capture(SimContext& c, const CommandArgs& args) {
@@ -67,12 +67,12 @@ void PrintOn(SimContext& c, const CommandArgs&) {
     services.echo.Attach(c.machine.hooks.messages);
     c.machine.hooks.messages = &services.echo;
   }
-  c.printerEcho = true;
+  c.state.printerEcho = true;
 }
 
 void PrintOff(SimContext& c, const CommandArgs&) {
   ObjectServices& services = Services(c);
-  c.printerEcho = false;
+  c.state.printerEcho = false;
   if (c.machine.hooks.messages == &services.echo) c.machine.hooks.messages = services.echo.Screen();
   services.printer.Close();
 }

@@ -4,6 +4,7 @@
 #include "commands/capture_commands.h"
 #include "commands/command_loop.h"
 #include "commands/dispatcher.h"
+#include "commands/display_commands.h"
 #include "commands/object_commands.h"
 #include "commands/program_command.h"
 #include "commands/pod_commands.h"
@@ -11,7 +12,6 @@
 #include "commands/script_commands.h"
 #include "commands/startup.h"
 #include "commands/value_commands.h"
-#include "sourcedebug/source_window.h"
 
 namespace zev {
 
@@ -24,7 +24,7 @@ std::vector<CommandFamily> BuiltInCommandFamilies() {
       AsmCommandBindings(),
       LoopCommandBindings(),
       ValueCommandBindings(),
-      SourceCommandBindings(),
+      DisplayCommandBindings(),
       ProgramCommandBindings(),
       PodCommandBindings(),
   };

@@ -13,9 +13,9 @@ namespace {
 
 // The loop ends; what QUIT leaves behind (eprom.per) is written by the
 // program once the loop has returned.
-void Quit(SimContext& context, const CommandArgs&) { context.quitRequested = true; }
+void Quit(SimContext& context, const CommandArgs&) { context.state.quitRequested = true; }
 
-constexpr CommandBinding kLoopBindings[] = {{28, Quit}, {29, HelpCommand}};
+constexpr CommandBinding kLoopBindings[] = {{28, Quit}};
 
 }  // namespace
 
@@ -39,11 +39,11 @@ void ExecuteCommandLine(SimContext& context, const Dispatcher& dispatcher, std::
 
 void RunCommandLoop(SimContext& context, const Dispatcher& dispatcher) {
   std::string line;
-  while (!context.quitRequested) {
+  while (!context.state.quitRequested) {
     if (!ReadCommandLine(context, line)) break;
     ExecuteCommandLine(context, dispatcher, line);
   }
-  context.quitRequested = true;
+  context.state.quitRequested = true;
 }
 
 }  // namespace zev

@@ -90,7 +90,7 @@ std::optional<std::filesystem::path> OpenObjectName(SimContext& c, std::string& 
     ReportFailure(c, std::string(kNoSuchFile) + name);
     // Headless, the next input line is the next command, not an answer:
     // asking again would swallow the rest of the command stream.
-    if (c.headless) return std::nullopt;
+    if (c.screen == nullptr) return std::nullopt;
     c.sink.Write(kObjectRetryPrompt);
     typed = ReadTypedName(c);
     if (typed.empty()) return std::nullopt;

@@ -1,17 +1,14 @@
 #include "commands/object_services.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "simcore/cell_value.h"
 
 namespace zev {
 
-namespace {
-
-std::optional<std::string> PrinterSetting() { return plat::PrinterSetting(kPrinterSettingName); }
-
-}  // namespace
+std::optional<std::string> PrinterSettingFromEnvironment() {
+  return plat::PrinterSetting(kPrinterSettingName);
+}
 
 std::optional<uint16_t> MapSymbols::ValueOf(std::string_view name) const {
   const auto value = map_.AddressForName(name);
@@ -33,15 +30,16 @@ bool ScriptSource::NextScriptLine(SimContext& context, std::string& line) {
 }
 
 void StepClock::WaitCountdown(uint32_t cycles) {
-  script_.WaitCountdown(context_.machine, context_.run, cycles);
+  script_.WaitCountdown(context_.machine, context_.state.run, cycles);
   vcd_.Advance(context_.machine, cycles);
 }
 
 bool StepClock::Counting() const { return script_.Waiting() || vcd_.On(); }
 
-ObjectServices::ObjectServices(SimContext& contextIn)
-    : context(contextIn), capture(contextIn.machine), printer(PrinterSetting()),
+ObjectServices::ObjectServices(SimContext& contextIn, std::optional<std::string> printerSetting)
+    : context(contextIn), capture(contextIn.machine), printer(std::move(printerSetting)),
       clock(contextIn, script, vcd) {
+  context.objects = this;
   context.symbols = &symbols;
   context.map = &map;
   context.script = &scriptSource;
@@ -56,10 +54,12 @@ ObjectServices::~ObjectServices() {
   if (hooks.capture == &capture) hooks.capture = none.capture;
   if (hooks.messages == &echo) hooks.messages = echo.Screen();
   vcd.Stop();
-}
-
-std::shared_ptr<ObjectServices> MakeObjectServices(SimContext& context) {
-  return std::make_shared<ObjectServices>(context);
+  if (context.objects == this) {
+    context.objects = nullptr;
+    context.symbols = nullptr;
+    context.map = nullptr;
+    context.script = nullptr;
+  }
 }
 
 ObjectServices& Services(SimContext& context) { return *context.objects; }

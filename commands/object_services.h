@@ -1,9 +1,9 @@
 #pragma once
 // The simulator's files beyond the machine itself: the debug map and its
 // symbols, the running script and its wait, the capture file, printer echo
-// and the waveform dump. One set per SimContext, made with it; it plugs
-// itself into the context (symbols, map, script) and into the chip's hooks
-// (wait clock, port capture).
+// and the waveform dump. The program makes one set per SimContext; it plugs
+// itself into the context (services, symbols, map, script) and into the
+// chip's hooks (wait clock, port capture), and takes itself out at its end.
 
 #include <memory>
 #include <optional>
@@ -56,7 +56,8 @@ class StepClock : public WaitClock {
 };
 
 struct ObjectServices {
-  explicit ObjectServices(SimContext& context);
+  // printerSetting: the file or device of ZEV05K_PRINTER; nullopt for lp.
+  ObjectServices(SimContext& context, std::optional<std::string> printerSetting);
   ~ObjectServices();
   ObjectServices(const ObjectServices&) = delete;
   ObjectServices& operator=(const ObjectServices&) = delete;
@@ -73,8 +74,11 @@ struct ObjectServices {
   StepClock clock;
 };
 
-// The services of a context (made with it).
+// The services plugged into a context.
 ObjectServices& Services(SimContext& context);
+
+// The printer setting of the environment (ZEV05K_PRINTER), for the program.
+std::optional<std::string> PrinterSettingFromEnvironment();
 
 // After every command line: the waveform sees what the command changed, and
 // a capture file that failed is reported once.

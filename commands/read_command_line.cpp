@@ -10,7 +10,7 @@ namespace zev {
 namespace {
 
 bool TakePendingResume(SimContext& context, std::string& line) {
-  PendingResume& resume = context.pendingResume;
+  PendingResume& resume = context.state.pendingResume;
   if (resume.go) {
     resume.go = false;
     line = "GO";
@@ -29,7 +29,7 @@ bool TakePendingResume(SimContext& context, std::string& line) {
 bool ReadKeyboardLine(SimContext& context, std::string& line) {
   if (!context.keyboard.ReadLine(line)) {
     line.clear();
-    context.quitRequested = true;
+    context.state.quitRequested = true;
     return false;
   }
   line = CutCommandLine(line);
@@ -39,7 +39,7 @@ bool ReadKeyboardLine(SimContext& context, std::string& line) {
 bool ReadKeyboardAnswer(SimContext& context, std::string& line) {
   if (!context.keyboard.ReadAnswer(line)) {
     line.clear();
-    context.quitRequested = true;
+    context.state.quitRequested = true;
     return false;
   }
   line = CutCommandLine(line);

@@ -7,7 +7,6 @@
 #include "commands/disassembler.h"
 #include "simcore/run_control.h"
 #include "sourcedebug/debug_map.h"
-#include "sourcedebug/source_window.h"
 
 namespace zev {
 
@@ -22,10 +21,10 @@ std::optional<std::uint16_t> ValueArgument(const CommandArgs& args) {
   return args.value;
 }
 
-void Go(SimContext& c, const CommandArgs& args) { FreeRun(c.machine, c.run, ValueArgument(args)); }
+void Go(SimContext& c, const CommandArgs& args) { FreeRun(c.machine, c.state.run, ValueArgument(args)); }
 
 void GoUntil(SimContext& c, const CommandArgs& args) {
-  RunUntil(c.machine, c.run, ValueArgument(args));
+  RunUntil(c.machine, c.state.run, ValueArgument(args));
 }
 
 void Step(SimContext& c, const CommandArgs& args) {
@@ -61,7 +60,7 @@ void Breakpoint(SimContext& c, const CommandArgs& args) {
   } else {
     ToggleBreakpoint(c, args.value);
   }
-  if (!RedrawBreakpointMarks(c)) Screen(c).RefreshCodeArea();
+  if (c.screen == nullptr || !c.screen->RedrawBreakpointMarks()) Screen(c).RefreshCodeArea();
 }
 
 void NoBreakpoints(SimContext& c, const CommandArgs&) {

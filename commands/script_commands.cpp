@@ -26,7 +26,7 @@ void Script(SimContext& c, const CommandArgs& args) {
   if (!script.Open(*file)) ReportFailure(c, "Script file " + name + " not found.");
 }
 
-void Wait(SimContext& c, const CommandArgs& args) { Services(c).script.Wait(c.sink, args.value, c.pendingResume); }
+void Wait(SimContext& c, const CommandArgs& args) { Services(c).script.Wait(c.sink, args.value, c.state.pendingResume); }
 
 constexpr CommandBinding kBindings[] = {{14, Script}, {99, Wait}};
 

@@ -7,12 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "commands/colour_settings.h"
 #include "commands/command_context.h"
+#include "commands/command_screen.h"
 #include "platform/keyboard.h"
 #include "platform/printer_ports.h"
 #include "platform/screen.h"
@@ -25,13 +26,9 @@ namespace zev {
 class DebugMap;  // sourcedebug/debug_map.h
 class Pod;       // pod/pod_link.h
 
-// The map, script, capture, printer echo and waveform of one context
-// (commands/object_services.h); made with the context.
-struct ObjectServices;
-std::shared_ptr<ObjectServices> MakeObjectServices(SimContext& context);
+struct ObjectServices;  // commands/object_services.h
 
 constexpr int kCommandLineWidth = 80;
-constexpr int kColourSlotCount = 11;
 
 // Keyboard lines: stdin lines in the headless mode, the prompt's line editor
 // (with F9 repeat) on the screen.
@@ -91,15 +88,35 @@ struct ScreenDialogs {
   std::function<void()> clearCommandArea;  // the DEBUG window
 };
 
+// The command-language state: what start-up resets and the commands change.
+// A value: Reset() gives the state of a fresh start.
+struct CommandState {
+  uint16_t asmAddress = 0x200;
+  uint16_t dasmAddress = 0x200;
+  bool printerEcho = false;
+  bool sourceDisplay = true;
+  RunMarkers run;  // GO / GOTIL in progress, for the script wait
+  PendingResume pendingResume;
+  bool quitRequested = false;  // QUIT, EXIT, or the end of the input
+
+  void Reset() { *this = CommandState{}; }
+};
+
+// Everything a command works on. The program makes the machine, the output
+// endpoints and the services (the map, script, capture, printer, waveform
+// and step clock: commands/object_services.h) and plugs them in.
 struct SimContext {
   SimContext(Machine& machineIn, MessageSink& sinkIn, LineInput& keyboardIn)
-      : machine(machineIn), sink(sinkIn), keyboard(keyboardIn) {
-    objects = MakeObjectServices(*this);
-  }
+      : machine(machineIn), sink(sinkIn), keyboard(keyboardIn) {}
 
   Machine& machine;
+  // Output endpoints and interactive input.
   MessageSink& sink;
   LineInput& keyboard;
+  CommandScreen* screen = nullptr;  // nullptr without a screen (--batch)
+
+  // Services, plugged in by the program.
+  ObjectServices* objects = nullptr;
   const SymbolLookup* symbols = nullptr;
   DebugMap* map = nullptr;  // source lines of breakpoints; nullptr without a map
   ScriptReader* script = nullptr;
@@ -108,23 +125,15 @@ struct SimContext {
   ScreenDialogs dialogs;
   Pod* pod = nullptr;  // the pod link and its printer port; nullptr: no pod
 
-  // Command-language state as start-up leaves it.
-  uint16_t asmAddress = 0x200;
-  uint16_t dasmAddress = 0x200;
-  bool printerEcho = false;
-  bool sourceDisplay = true;
-  std::string digitTable = "0123456789ABCDEFX";
-  std::array<uint8_t, kColourSlotCount> colours{};
-  bool monochrome = false;
-  bool headless = true;  // no screen: window refreshes do nothing, HELP prints
+  // Settings from the command line and the files of start-up.
+  ColourSet colours = DefaultColours();
 
-  RunMarkers run;  // GO / GOTIL in progress, for the script wait
-  PendingResume pendingResume;
-  bool quitRequested = false;  // QUIT, EXIT, or the end of the input
-  bool failureSeen = false;    // a command could not do its job (ReportFailure)
+  CommandState state;
   ProgrammerState programmer;  // PROGRAM's images, kept for the whole run
 
-  std::shared_ptr<ObjectServices> objects;
+  // What the program reports at its end: a command could not do its job
+  // (ReportFailure).
+  bool failureSeen = false;
 };
 
 // The next command line from the first source that applies: a pending resume,

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "commands/colour_settings.h"
 #include "commands/object_files.h"
 #include "commands/printer_ports.h"
 #include "platform/file_save.h"
@@ -15,12 +16,8 @@
 namespace zev {
 namespace {
 
-constexpr std::array<uint8_t, kColourSlotCount> kDefaultColours{
-    0x1F, 0x1C, 0x12, 0x1B, 0x02, 0x1E, 0x1B, 0x1F, 0x4F, 0x70, 0x1B};
-constexpr int kHighlightSlot = 9;
 constexpr std::size_t kPersonalityFileSize = 65;
 
-const char* const kColourFile = "colors.05k";
 const char* const kPersonalityFile = "eprom.per";
 const char* const kStartupScript = "startup.05k";
 
@@ -45,16 +42,6 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
 void ClearPersonality(Machine& machine) {
   machine.PersonalityImage.fill(0);
   machine.memory.cells[kMor] = 0;
-}
-
-void ResetCommandLanguage(SimContext& context) {
-  context.asmAddress = 0x200;
-  context.dasmAddress = 0x200;
-  context.printerEcho = false;
-  context.sourceDisplay = true;
-  context.digitTable = "0123456789ABCDEFX";
-  context.pendingResume = {};
-  context.quitRequested = false;
 }
 
 }  // namespace
@@ -108,22 +95,12 @@ std::string MissingPortMessage(int port) {
   return "Port " + std::to_string(port) + " does not exist.";
 }
 
-void SetMonochromeColours(SimContext& context) {
-  context.colours.fill(0x0F);
-  context.colours[kHighlightSlot] = 0x70;
-  context.monochrome = true;
-}
+void SetMonochromeColours(SimContext& context) { context.colours = MonochromeColours(); }
 
 void LoadColours(SimContext& context, const std::filesystem::path& folder, bool monochrome) {
-  context.colours = kDefaultColours;
-  const auto path = folder / kColourFile;
-  if (IsRegularFile(path)) {
-    const auto bytes = ReadBytes(path);
-    if (bytes && bytes->size() == kColourSlotCount)
-      std::copy(bytes->begin(), bytes->end(), context.colours.begin());
-    else
-      context.sink.WriteLine("Error in reading color file.");
-  }
+  bool error = false;
+  context.colours = LoadColourFile(folder, error);
+  if (error) context.sink.WriteLine("Error in reading color file.");
   if (monochrome) SetMonochromeColours(context);
 }
 
@@ -179,7 +156,7 @@ void FinishStartup(SimContext& context, const std::filesystem::path& folder,
   Machine& machine = context.machine;
   machine.PC = PcUndefined;
   InitMachine(machine);
-  ResetCommandLanguage(context);
+  context.state.Reset();
   LoadPersonalityFile(context, folder);
   machine.hooks.pod->ResetAndDetect();
 

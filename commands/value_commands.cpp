@@ -152,7 +152,7 @@ void MemoryWindow(SimContext& c, const CommandArgs& args) {
   c.machine.MemoryWindowStart = args.value & 0x3F0;
   Screen(c).RefreshMemoryWindow();
   // Without a screen the window's new rows are the only way to see memory.
-  if (c.headless)
+  if (c.screen == nullptr)
     for (int row = 0; row < kMemoryRows; ++row) c.sink.WriteLine(MemoryRowText(c.machine, row));
 }
 

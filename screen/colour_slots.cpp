@@ -1,24 +1,6 @@
 #include "screen/colour_slots.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include "platform/file_save.h"
-
 namespace zev {
-
-ColourSet DefaultColours() {
-  ColourSet colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = kColourSlots[i].colourDefault;
-  return colours;
-}
-
-ColourSet MonochromeColours() {
-  ColourSet colours{};
-  colours.fill(0x0F);
-  colours[static_cast<std::size_t>(ColourSlot::kHighlight)] = 0x70;
-  return colours;
-}
 
 namespace {
 
@@ -43,15 +25,6 @@ std::optional<std::uint8_t> ParseColourEntry(std::string_view typed) {
     value = (value << 4 | static_cast<unsigned>(digit)) & 0xFFFF;
   }
   return static_cast<std::uint8_t>(value & 0x7F);
-}
-
-bool SaveColourFile(const std::filesystem::path& folder, const ColourSet& colours,
-                    std::string& error) {
-  // A full disk must not leave a short file that the next start rejects.
-  const std::string bytes(colours.begin(), colours.end());
-  if (plat::SaveFile(folder / kColourFileName, bytes)) return true;
-  error = std::strerror(errno);
-  return false;
 }
 
 }  // namespace zev

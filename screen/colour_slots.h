@@ -1,72 +1,18 @@
 #pragma once
-// The eleven text attributes every window of the debugger screen draws
-// with, in the order of the COLORS dialog and of colors.05k.
+// The colour slots as the screen draws with them, and the COLORS dialog's
+// rule for a typed entry.
 
-#include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include "commands/sim_context.h"
+#include "commands/colour_settings.h"
 
 namespace zev {
-
-enum class ColourSlot : std::uint8_t {
-  kText,
-  kPort,
-  kTimer,
-  kCode,
-  kEprom,
-  kMem,
-  kTrace,
-  kFrame,
-  kHelp,
-  kHighlight,
-  kBreakpoint,
-};
-
-using ColourSet = std::array<std::uint8_t, kColourSlotCount>;
-
-struct ColourSlotInfo {
-  std::string_view label;   // beside the palette in the dialog
-  std::string_view prompt;  // on the dialog's input row
-  std::uint8_t colourDefault;
-};
-
-inline constexpr std::array<ColourSlotInfo, kColourSlotCount> kColourSlots{{
-    {"Text color  ", "Normal text color : ", 0x1F},
-    {"Port color  ", "Port location color : ", 0x1C},
-    {"Timer color ", "Timer location color : ", 0x12},
-    {"Code color  ", "Code color : ", 0x1B},
-    {"Eprom color ", "Personality EPROM color : ", 0x02},
-    {"Mem color   ", "Memory color : ", 0x1E},
-    {"Trace color ", "Trace color : ", 0x1B},
-    {"Frame color ", "Frame color : ", 0x1F},
-    {"Help color  ", "Help color : ", 0x4F},
-    {"Highlight   ", "Highlight : ", 0x70},
-    {"Breakpoint  ", "Breakpoint : ", 0x1B},
-}};
-
-inline constexpr const char* kColourFileName = "colors.05k";
-
-ColourSet DefaultColours();
-// BW: every slot $0F but the highlight, which stays reverse video.
-ColourSet MonochromeColours();
-
-inline std::uint8_t SlotAttr(const ColourSet& colours, ColourSlot slot) {
-  return colours[static_cast<std::size_t>(slot)];
-}
 
 // A typed dialog entry as a slot value: hexadecimal with or without "$",
 // trailing blanks ignored, the low byte with the blink bit dropped. Nothing
 // for an empty or invalid entry (the slot then stays as it is).
 std::optional<std::uint8_t> ParseColourEntry(std::string_view typed);
-
-// colors.05k in `folder` made anew with the eleven slot bytes. False with
-// the reason when it cannot be written; an old file is then left whole.
-bool SaveColourFile(const std::filesystem::path& folder, const ColourSet& colours,
-                    std::string& error);
 
 }  // namespace zev

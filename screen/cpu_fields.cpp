@@ -152,7 +152,7 @@ void DebuggerScreen::BlankForFreeRun() {
   // The code area shows nothing while the program runs free; before a GO
   // the large source window is blanked from its own left edge, before a
   // GOTIL only from the code column.
-  const bool wide = source_ != nullptr && source_->CoversChip() && !context_.run.runUntil;
+  const bool wide = source_ != nullptr && source_->CoversChip() && !context_.state.run.runUntil;
   const int blankFrom = wide ? 21 : kCodeCol;
   for (int row = kCodeFirstRow; row <= kCodeLastRow; ++row)
     screen_.WriteCharsAt(row, blankFrom, std::string(static_cast<std::size_t>(80 - blankFrom), ' '));

@@ -14,7 +14,7 @@
 #include "screen/colour_slots.h"
 #include "screen/debug_window.h"
 #include "simcore/sim_hooks.h"
-#include "sourcedebug/source_window.h"
+#include "screen/source_window.h"
 
 namespace zev {
 
@@ -29,7 +29,7 @@ inline constexpr int kCodeWidth = 45;
 inline constexpr int kCodeFirstRow = 2;
 inline constexpr int kCodeLastRow = 11;
 
-class DebuggerScreen : public ScreenRefresh, public SourceWindowOwner {
+class DebuggerScreen : public ScreenRefresh {
  public:
   DebuggerScreen(plat::Screen& screen, SimContext& context, DebugWindow& debug)
       : screen_(screen), context_(context), machine_(context.machine), debug_(debug) {}
@@ -62,7 +62,7 @@ class DebuggerScreen : public ScreenRefresh, public SourceWindowOwner {
     files_ = files;
     log_ = log;
   }
-  SourceWindow* Source() override { return source_; }
+  SourceWindow* Source() { return source_; }
   FileView* Files() { return files_; }
   LogWindow* Log() { return log_; }
   // The package drawing with its placeholders, and the function-key line.

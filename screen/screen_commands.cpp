@@ -3,30 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "commands/display_commands.h"
 #include "commands/help_text.h"
-#include "commands/startup.h"
 #include "screen/colours_dialog.h"
 #include "textui/help_window.h"
 
 namespace zev {
 namespace {
-
-ScreenWithDialogs* ScreenOf(SimContext& context) {
-  return dynamic_cast<ScreenWithDialogs*>(context.machine.hooks.screen);
-}
-
-void SaveColours(SimContext& context, const std::filesystem::path& folder) {
-  std::string error;
-  if (!SaveColourFile(folder, context.colours, error))
-    ReportFailure(context, "Cannot write color file " + (folder / kColourFileName).string() +
-                           ": " + error);
-}
-
-void RedrawWithColours(ScreenWithDialogs& screen) {
-  screen.RedrawScreen();
-  screen.RefreshAll();
-  screen.ShowCycles();
-}
 
 tui::HelpText BuiltInHelp() {
   tui::HelpText help;
@@ -62,40 +45,45 @@ int TopicNumber(const HelpTopic* wanted) {
   return 0;
 }
 
-constexpr CommandBinding kScreenBindings[] = {
-    {19, ColoursCommand},
-    {29, ScreenHelpCommand},
-    {32, MonochromeCommand},
-};
-
 }  // namespace
 
-std::span<const CommandBinding> ScreenCommandBindings() { return kScreenBindings; }
-
-std::vector<CommandFamily> WithScreenCommands(std::vector<CommandFamily> families) {
-  families.insert(families.begin(), ScreenCommandBindings());
-  return families;
+void ScreenWithDialogs::RedrawWithColours() {
+  RedrawScreen();
+  RefreshAll();
+  ShowCycles();
 }
 
-void ColoursCommand(SimContext& context, const CommandArgs&) {
-  ScreenWithDialogs* screen = ScreenOf(context);
-  if (screen == nullptr) {
-    context.sink.WriteLine("Cannot set colors.");
-    SaveColours(context, ".");
-    return;
+void ScreenWithDialogs::ToggleSourceDisplay() {
+  if (SourceWindow* source = Source()) {
+    source->ToggleSourceDisplay();
+  } else {
+    Context().state.sourceDisplay = !Context().state.sourceDisplay;
   }
-  RunColoursDialog(screen->Screen(), screen->Keyboard(), context.colours);
-  RedrawWithColours(*screen);
-  SaveColours(context, screen->Folder());
 }
 
-void MonochromeCommand(SimContext& context, const CommandArgs&) {
-  SetMonochromeColours(context);
-  ScreenWithDialogs* screen = ScreenOf(context);
-  if (screen == nullptr) return;
-  screen->Screen().SetMonochrome(true);
-  RedrawWithColours(*screen);
+void ScreenWithDialogs::ShowSourceInfo() {
+  if (SourceWindow* source = Source()) source->Info();
 }
+
+bool ScreenWithDialogs::RedrawBreakpointMarks() {
+  SourceWindow* source = Source();
+  if (source == nullptr || !source->Shown()) return false;
+  source->Redraw();
+  return true;
+}
+
+void ScreenWithDialogs::RunColoursDialog() {
+  zev::RunColoursDialog(Screen(), keyboard_, Context().colours);
+  RedrawWithColours();
+  SaveColours(Context(), folder_);
+}
+
+void ScreenWithDialogs::ShowMonochrome() {
+  Screen().SetMonochrome(true);
+  RedrawWithColours();
+}
+
+void ScreenWithDialogs::OpenHelp(std::string_view words) { OpenHelpWindow(*this, words); }
 
 void OpenHelpWindow(ScreenWithDialogs& screen, std::string_view words) {
   OpenHelpWindow(screen, screen.Keyboard(), words);
@@ -120,20 +108,6 @@ void OpenHelpWindow(ScreenWithDialogs& screen, plat::Keyboard& keyboard, std::st
   }
   s.SetCursor(cursor.row, cursor.col);
   if (cursor.visible) s.ShowCursor();
-}
-
-void ScreenHelpCommand(SimContext& context, const CommandArgs& args) {
-  ScreenWithDialogs* screen = ScreenOf(context);
-  if (screen == nullptr) {
-    HelpCommand(context, args);
-    return;
-  }
-  std::string words;
-  for (int i = 1; i < args.tokens.count; ++i) {
-    if (i > 1) words += ' ';
-    words += args.tokens.text[i];
-  }
-  OpenHelpWindow(*screen, words);
 }
 
 }  // namespace zev

@@ -1,14 +1,11 @@
 #include "screen/screen_session.h"
 
 #include <array>
-#include <cstdio>
 #include <string_view>
 
 #include "commands/command_loop.h"
 #include "commands/pod_commands.h"
-#include "commands/printer_ports.h"
 #include "commands/startup.h"
-#include "platform/terminal.h"
 
 namespace zev {
 namespace {
@@ -39,7 +36,8 @@ void ShowBanner(plat::Screen& screen, plat::Keyboard& keyboard, std::uint8_t att
 }
 
 ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::Clock& clock,
-                             const PrinterPorts& ports, std::filesystem::path folder)
+                             const PrinterPorts& ports, std::filesystem::path folder,
+                             std::optional<std::string> printerSetting)
     : screen_(screen),
       keyboard_(keyboard, &screen),
       clock_(clock),
@@ -51,11 +49,12 @@ ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, pla
       source_(screen, keyboard_, context_, sourceHost_, folder_),
       files_(folder_),
       log_(clock, folder_),
+      services_(context_, std::move(printerSetting)),
       instructionText_(context_),
       keyPoll_(keyboard_, screen, clock, machine_),
-      dispatcher_(WithScreenCommands(BuiltInCommandFamilies())) {
+      dispatcher_(BuiltInCommandFamilies()) {
   context_.ports = &ports;
-  context_.headless = false;
+  context_.screen = &windows_;
   // The raw keyboard: the pod is not serviced while the programmer waits.
   context_.dialogs = {&screen, &keyboard, [this] { debug_.Clear(); }};
   machine_.hooks.messages = &debug_;
@@ -95,38 +94,6 @@ void ScreenSession::Run() { RunCommandLoop(context_, dispatcher_); }
 void ScreenSession::Finish() {
   ShutDown(context_, folder_);
   log_.Close();
-}
-
-int RunScreenSession(const std::vector<std::string>& arguments) {
-  const std::filesystem::path folder = ".";
-  SettingsPrinterPorts ports = PrinterPortsFromEnvironment();
-  int missingPort = 0;
-  const StartupArguments parsed = ParseStartupArguments(folder, arguments, ports, missingPort);
-  // A missing port ends the program before anything is shown.
-  if (missingPort != 0) {
-    std::printf("%s\a\a\a\n", MissingPortMessage(missingPort).c_str());
-    return 1;
-  }
-  plat::TerminalSession terminal;
-  plat::TerminalOptions options;
-  options.monochrome = parsed.monochrome;
-  const plat::TerminalOpenResult opened = terminal.Open(options);
-  if (!opened.ok) {
-    std::fprintf(stderr,
-                 "zev05k: %s\nRun the simulator headless instead: zev05k --batch [ARGS...] < commands\n",
-                 opened.error.c_str());
-    return 2;
-  }
-  plat::Screen screen(terminal.GetDisplay());
-  ScreenSession session(screen, terminal.GetKeyboard(), terminal.GetClock(), ports, folder);
-  session.Context().portBank = &ports.Bank();
-  session.AttachPod(ports.Bank());
-  if (session.Start(arguments)) {
-    session.Run();
-    session.Finish();
-  }
-  terminal.Close();
-  return 0;
 }
 
 }  // namespace zev

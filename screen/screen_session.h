@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "commands/disassembler.h"
 #include "commands/dispatcher.h"
+#include "commands/object_services.h"
 #include "commands/sim_context.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -34,8 +36,10 @@ void ShowBanner(plat::Screen& screen, plat::Keyboard& keyboard, std::uint8_t att
 
 class ScreenSession {
  public:
+  // printerSetting: the printer echo's file or device; nullopt for lp.
   ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, plat::Clock& clock,
-                const PrinterPorts& ports, std::filesystem::path folder);
+                const PrinterPorts& ports, std::filesystem::path folder,
+                std::optional<std::string> printerSetting = std::nullopt);
   ScreenSession(const ScreenSession&) = delete;
   ScreenSession& operator=(const ScreenSession&) = delete;
 
@@ -77,6 +81,7 @@ class ScreenSession {
   SourceWindow source_;
   FileView files_;
   LogWindow log_;
+  ObjectServices services_;
   RegisterLineText instructionText_;
   ScreenKeyPoll keyPoll_;
   Dispatcher dispatcher_;
@@ -85,9 +90,5 @@ class ScreenSession {
   // While the prompt or a dialog waits: the pod's inputs changed.
   void AnswerPod();
 };
-
-// The program's screen mode: takes over the terminal, runs a session in the
-// current folder and gives the terminal back. The exit status.
-int RunScreenSession(const std::vector<std::string>& arguments);
 
 }  // namespace zev

@@ -7,7 +7,7 @@
 
 #include "platform/keyboard.h"
 #include "screen/debugger_screen.h"
-#include "sourcedebug/source_window.h"
+#include "screen/source_window.h"
 
 namespace zev {
 

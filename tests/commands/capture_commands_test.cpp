@@ -106,7 +106,7 @@ TEST_F(Capture, PrinterEchoCopiesMessagesRegisterLinesAndNotices) {
 TEST_F(Capture, PrinterThatCannotBeOpenedLeavesEchoOff) {
   Services(session_.context).printer.SetSetting(Path("no/dir/printer"));
   EXPECT_THAT(Run("PRINTON\n"), ElementsAre(std::string(kPrinterMissing)));
-  EXPECT_FALSE(session_.context.printerEcho);
+  EXPECT_FALSE(session_.context.state.printerEcho);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(CommandLoopTest, EarlierFamilyWinsACodeBoundTwice) {
 TEST_F(CommandLoopTest, QuitEndsTheLoopAndLeavesLaterLinesUnread) {
   EXPECT_THAT(session.Run("EVAL 1\nexit\nEVAL 2\n"),
               ElementsAre("0001H 1T 000001O 0000000000000001Q"));
-  EXPECT_TRUE(session.context.quitRequested);
+  EXPECT_TRUE(session.context.state.quitRequested);
 }
 
 TEST_F(CommandLoopTest, FirstArgumentIsReadBeforeDispatch) {
@@ -109,16 +109,16 @@ TEST_F(CommandLoopTest, LinesComeFromResumeThenScriptThenKeyboard) {
     }
   } script;
   session.context.script = &script;
-  session.context.pendingResume.go = true;
-  session.context.pendingResume.gotil = true;
-  session.context.pendingResume.gotilTarget = 0x2A0;
+  session.context.state.pendingResume.go = true;
+  session.context.state.pendingResume.gotil = true;
+  session.context.state.pendingResume.gotilTarget = 0x2A0;
   session.in.clear();
   session.in.str("EVAL 1\n");
   std::vector<std::string> lines;
   for (std::string line; ReadCommandLine(session.context, line);) lines.push_back(line);
   EXPECT_THAT(lines, ElementsAre("GO", "GOTIL 02A0", ("SCRIPT LINE 2" + std::string(67, 'X')),
                                  ("SCRIPT LINE 1" + std::string(67, 'X')), "EVAL 1"));
-  EXPECT_TRUE(session.context.quitRequested);
+  EXPECT_TRUE(session.context.state.quitRequested);
 }
 
 }  // namespace

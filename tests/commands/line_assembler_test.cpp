@@ -252,7 +252,7 @@ TEST_F(AsmCommandTest, ShortAndLongFormsAdvanceByWhatWasWritten) {
   Type("ASM 230\nLDA 1234\nLDA 10,X\nLDA 100,X\nLDA <10,X\n.\n");
   const std::vector<CellValue> expected = {0xC6, 0x12, 0x34, 0xE6, 0x10, 0xD6, 0x01, 0x00, 0xE6, 0x10};
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Cell(0x230 + i), expected[i]) << i;
-  EXPECT_EQ(session.context.asmAddress, 0x23A);
+  EXPECT_EQ(session.context.state.asmAddress, 0x23A);
 }
 
 TEST_F(AsmCommandTest, WriteWatchesAreQuietWhileTyping) {

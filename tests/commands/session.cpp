@@ -55,7 +55,7 @@ std::vector<std::string> Session::Execute(const std::string& input) {
   in.clear();
   in.str(input);
   RunCommandLoop(context, dispatcher);
-  context.quitRequested = false;
+  context.state.quitRequested = false;
   return TakeOutput();
 }
 

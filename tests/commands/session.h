@@ -13,6 +13,7 @@
 #include "commands/batch_sink.h"
 #include "commands/command_loop.h"
 #include "commands/dispatcher.h"
+#include "commands/object_services.h"
 #include "commands/printer_ports.h"
 #include "commands/sim_context.h"
 #include "commands/startup.h"
@@ -60,6 +61,7 @@ class Session {
   StreamLineInput keyboard{in, sink};
   SettingsPrinterPorts ports{{}, nullptr};
   SimContext context{machine, sink, keyboard};
+  ObjectServices services{context, std::nullopt};
   Dispatcher dispatcher{BuiltInCommandFamilies()};
 
  private:

@@ -76,8 +76,8 @@ TEST(StartupTest, StartsWithTheChipResetAndTheRegisterLine) {
   EXPECT_THAT(session.StartupLines(), ElementsAre(::testing::StartsWith("PC=XXXX A=XX X=XX SP=FF")));
   EXPECT_EQ(session.machine.memory.cells[0x0E0], kCellXX);
   EXPECT_EQ(session.machine.memory.cells[0x050], kCellUU);
-  EXPECT_EQ(session.context.asmAddress, 0x200);
-  EXPECT_EQ(session.context.dasmAddress, 0x200);
+  EXPECT_EQ(session.context.state.asmAddress, 0x200);
+  EXPECT_EQ(session.context.state.dasmAddress, 0x200);
 }
 
 TEST(StartupTest, FileMessagesComeInStartUpOrderBeforeTheReset) {

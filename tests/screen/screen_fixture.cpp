@@ -43,7 +43,7 @@ void ScreenRig::Type(const std::vector<std::string>& lines,
   for (const std::string& line : lines) {
     keyboard.FeedText(line);
     keyboard.Feed(plat::keys::kEnter);
-    session.Context().quitRequested = false;
+    session.Context().state.quitRequested = false;
     session.Run();
   }
   if (after.size() > 0) Keys(after);
@@ -58,7 +58,7 @@ std::string ScreenRig::LastDebugRow() const {
 
 void ScreenRig::Keys(std::initializer_list<plat::Key> keys) {
   keyboard.Feed(keys);
-  session.Context().quitRequested = false;
+  session.Context().state.quitRequested = false;
   session.Run();
 }
 

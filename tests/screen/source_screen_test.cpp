@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "screen_fixture.h"
-#include "sourcedebug/source_window.h"
+#include "screen/source_window.h"
 #include "tests/support/tmux_session.h"
 
 namespace zev::testing {
@@ -252,11 +252,11 @@ TEST_F(SourceScreen, GotilBlanksTheLargeFormFromTheCodeColumnOnly) {
   Keys({keys::Alt('Z')});
   ASSERT_TRUE(Source().Large());
   SimContext& context = Windows().Context();
-  context.run.runUntil = true;
+  context.state.run.runUntil = true;
   Windows().BlankForFreeRun();
   EXPECT_NE(Text(3, 21, 14), std::string(14, ' '));
   EXPECT_EQ(Text(3, 35, 45), std::string(45, ' '));
-  context.run.runUntil = false;
+  context.state.run.runUntil = false;
   Windows().BlankForFreeRun();
   EXPECT_EQ(Text(3, 21, 59), std::string(59, ' '));
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "map_bytes.h"
-#include "sourcedebug/source_window.h"
+#include "sourcedebug/module_files.h"
 
 namespace zev {
 namespace {

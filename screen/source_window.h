@@ -4,19 +4,18 @@
 // the cursor line (highlighted) and the lines carrying breakpoints ("<B>",
 // "-B>"). The user scrolls it, switches modules, finds text, zooms it over
 // the chip drawing, and acts on the cursor line: PC there, run to it,
-// breakpoint on it, INFO about it. Also the SOURCE and INFO commands.
+// breakpoint on it, INFO about it.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "commands/command_context.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "sourcedebug/module_files.h"
 #include "sourcedebug/source_buffer.h"
 
 namespace zev {
@@ -58,15 +57,6 @@ class SourceHost {
 inline constexpr std::string_view kNoCodeForLine = "No executable code generated for this line.";
 inline constexpr std::string_view kAltLine =
     "Alt:B-Br Alt:P-PC Alt:G-GoTil Alt:M-Mdl Alt:F-Find Alt:L-Find Nxt Alt:Z-Zoom";
-
-// The candidates for a module name of the map, in the order they are tried:
-// the name as written (relative names under `folder`), with '\' turned to
-// '/', then the whole name and its last part in upper and in lower case.
-std::vector<std::filesystem::path> ModuleFileCandidates(const std::filesystem::path& folder,
-                                                        std::string_view moduleName);
-// The first candidate that is a regular file.
-std::optional<std::filesystem::path> FindModuleFile(const std::filesystem::path& folder,
-                                                    std::string_view moduleName);
 
 class SourceWindow {
  public:
@@ -148,19 +138,5 @@ class SourceWindow {
   int returnLine_ = 1;
   bool altLineShown_ = false;
 };
-
-// The screen that owns a source window, as the commands reach it.
-class SourceWindowOwner {
- public:
-  virtual ~SourceWindowOwner() = default;
-  virtual SourceWindow* Source() = 0;
-};
-
-// After BR: the marks redrawn in the source window when it is shown, the
-// cursor line kept. False when the caller must refresh the code area.
-bool RedrawBreakpointMarks(SimContext& context);
-
-// SOURCE (33) and INFO (47).
-std::span<const CommandBinding> SourceCommandBindings();
 
 }  // namespace zev

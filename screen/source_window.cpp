@@ -1,4 +1,4 @@
-#include "sourcedebug/source_window.h"
+#include "screen/source_window.h"
 
 #include <algorithm>
 #include <array>
@@ -94,7 +94,7 @@ bool SourceWindow::EnsureModuleOpen() {
 
 bool SourceWindow::DrawCodeArea() {
   DebugMap* map = context_.map;
-  const bool wanted = map != nullptr && map->MapLoaded() && context_.sourceDisplay &&
+  const bool wanted = map != nullptr && map->MapLoaded() && context_.state.sourceDisplay &&
                       map->LineForAddress(context_.machine.PC) && map->CurrentRecord() != nullptr;
   if (wanted) {
     const MapRecord& record = *map->CurrentRecord();
@@ -410,8 +410,8 @@ void SourceWindow::Info() {
 }
 
 void SourceWindow::ToggleSourceDisplay() {
-  context_.sourceDisplay = !context_.sourceDisplay;
-  if (!context_.sourceDisplay) {
+  context_.state.sourceDisplay = !context_.state.sourceDisplay;
+  if (!context_.state.sourceDisplay) {
     if (shown_) Leave();
     return;
   }

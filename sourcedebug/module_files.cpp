@@ -1,9 +1,8 @@
-// Module names of the map as files: the assembler writes the names as
-// they were opened; a map made on DOS may hold backslashes and upper case.
+#include "sourcedebug/module_files.h"
+
 #include <algorithm>
 #include <cctype>
-
-#include "sourcedebug/source_window.h"
+#include <string>
 
 namespace zev {
 namespace {
