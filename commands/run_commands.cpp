@@ -45,9 +45,9 @@ void ToggleBreakpoint(SimContext& c, std::uint16_t address) {
     table.Remove(address);
     return;
   }
-  if (c.map != nullptr && c.map->LineForAddress(address) && c.map->CurrentRecord() != nullptr) {
-    const MapRecord& record = *c.map->CurrentRecord();
-    table.Set(address, record.module, record.line);
+  const auto record = c.map != nullptr ? c.map->LineForAddress(address) : std::nullopt;
+  if (record) {
+    table.Set(address, record->module, record->line);
   } else {
     table.Set(address, kMarkerNoSourceLine, 0);
   }

@@ -80,28 +80,28 @@ plat::Rect SourceWindow::Area() const { return large_ ? kLargeArea : kSmallArea;
 
 bool SourceWindow::EnsureModuleOpen() {
   DebugMap& map = *context_.map;
-  const std::string& name = map.Modules().Name(map.selectedModule);
+  const std::string& name = map.Modules().Name(selectedModule_);
   // A map loaded since may give the number another file.
-  if (openModule_ == map.selectedModule && openName_ == name && buffer_.IsOpen()) return true;
+  if (openModule_ == selectedModule_ && openName_ == name && buffer_.IsOpen()) return true;
   buffer_.Close();
   openModule_ = 0;
   const auto file = FindModuleFile(folder_, name);
   if (!file || !buffer_.Open(*file)) return false;
-  openModule_ = map.selectedModule;
+  openModule_ = selectedModule_;
   openName_ = name;
   return true;
 }
 
 bool SourceWindow::DrawCodeArea() {
   DebugMap* map = context_.map;
-  const bool wanted = map != nullptr && map->MapLoaded() && context_.state.sourceDisplay &&
-                      map->LineForAddress(context_.machine.PC) && map->CurrentRecord() != nullptr;
-  if (wanted) {
-    const MapRecord& record = *map->CurrentRecord();
+  const auto pcRecord = map != nullptr && map->MapLoaded() && context_.state.sourceDisplay
+                            ? map->LineForAddress(context_.machine.PC)
+                            : std::nullopt;
+  if (pcRecord) {
+    const MapRecord& record = *pcRecord;
     pcLine_ = record.line;
     target_ = record.line;
-    map->selectedModule = record.module;
-    map->targetLine = record.line;
+    selectedModule_ = record.module;
     if (EnsureModuleOpen()) {
       if (!shown_) {
         shown_ = true;
@@ -251,11 +251,10 @@ bool SourceWindow::HandleKey(plat::Key key) {
 }
 
 std::optional<std::uint16_t> SourceWindow::CursorAddress() {
-  DebugMap& map = *context_.map;
+  const DebugMap& map = *context_.map;
   if (target_ <= std::numeric_limits<std::uint16_t>::max()) {
-    map.targetLine = static_cast<std::uint16_t>(target_);
-    if (map.AddressForLine() && map.CurrentRecord() != nullptr)
-      return static_cast<std::uint16_t>(map.CurrentRecord()->address);
+    if (const auto record = map.AddressForLine(selectedModule_, static_cast<std::uint16_t>(target_)))
+      return static_cast<std::uint16_t>(record->address);
   }
   host_.EndOpenLine();
   context_.sink.WriteLine(kNoCodeForLine);
@@ -385,9 +384,7 @@ void SourceWindow::PickModule() {
   tui::PickList list(std::move(names), options);
   const tui::PickResult result = list.Run(screen_, keyboard_);
   if (result.outcome != tui::PickOutcome::kChosen) return;
-  DebugMap& map = *context_.map;
-  map.selectedModule = static_cast<std::uint8_t>(result.index + 1);
-  map.targetLine = 1;
+  selectedModule_ = static_cast<std::uint8_t>(result.index + 1);
   target_ = 1;
   pcLine_ = 0;
   if (!shown_) return;
@@ -403,7 +400,7 @@ void SourceWindow::Info() {
   const auto address = CursorAddress();
   if (!address) return;
   const DebugMap& map = *context_.map;
-  context_.sink.WriteLine("Filename    : " + TrimRight(map.Modules().Name(map.selectedModule)));
+  context_.sink.WriteLine("Filename    : " + TrimRight(map.Modules().Name(selectedModule_)));
   context_.sink.WriteLine("Line number : " + std::to_string(target_) + "T");
   context_.sink.WriteLine("Address     : " + Hex4(*address) + "H");
   context_.sink.WriteLine("Disassembly : " + host_.DisassemblyAt(*address));

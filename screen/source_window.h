@@ -129,6 +129,7 @@ class SourceWindow {
   SourceBuffer buffer_;
   bool shown_ = false;
   bool large_ = false;
+  std::uint8_t selectedModule_ = 0;  // the module the window is on
   int openModule_ = 0;  // 0: no file open
   std::string openName_;  // its name in the map
   int pcLine_ = 0;

@@ -145,7 +145,6 @@ MapLoadResult DebugMap::LoadMap(const std::filesystem::path& file) {
   records_ = std::move(records);
   modules_ = modules;
   cursor_ = 0;
-  current_.reset();
   loaded_ = true;
   result.status = MapLoadStatus::Loaded;
   return result;
@@ -157,71 +156,56 @@ void DebugMap::ClearMap() {
   records_.clear();
   records_.shrink_to_fit();
   cursor_ = 0;
-  current_.reset();
-}
-
-const MapRecord* DebugMap::CurrentRecord() const {
-  return current_ && *current_ < records_.size() ? &records_[*current_] : nullptr;
 }
 
 template <typename Match>
-bool DebugMap::Scan(Match match) {
+const MapRecord* DebugMap::Scan(Match match) const {
   const std::size_t count = records_.size();
-  if (count == 0) return false;
+  if (!loaded_ || count == 0) return nullptr;
   const std::size_t start = cursor_ < count ? cursor_ : 0;
   std::size_t index = start;
   do {
     if (match(records_[index])) {
       cursor_ = index;
-      return true;
+      return &records_[index];
     }
     index = index + 1 == count ? 0 : index + 1;
   } while (index != start);
-  return false;
+  return nullptr;
 }
 
-std::string DebugMap::NameForAddress(uint32_t address) {
-  if (loaded_ && Scan([&](const MapRecord& r) { return r.address == address; })) {
-    const MapRecord& found = records_[cursor_];
-    if (!found.name.empty()) {
-      current_ = cursor_;
-      return PadName(found.name);
-    }
-  }
+std::string DebugMap::NameForAddress(uint32_t address) const {
+  if (const MapRecord* found = Scan([&](const MapRecord& r) { return r.address == address; });
+      found != nullptr && !found->name.empty())
+    return PadName(found->name);
   for (const auto& symbol : temporary_) {
     if (symbol.value == address) return PadName(symbol.name);
   }
   return Hex4(address & 0xFFFF);
 }
 
-std::optional<uint16_t> DebugMap::AddressForName(std::string_view text) {
+std::optional<uint16_t> DebugMap::AddressForName(std::string_view text) const {
   text = text.substr(0, kSymbolWidth);
   while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
   if (text.empty()) return std::nullopt;
-  if (loaded_ && Scan([&](const MapRecord& r) { return r.name == text; })) {
-    current_ = cursor_;
-    return static_cast<uint16_t>(records_[cursor_].address);
-  }
+  if (const MapRecord* found = Scan([&](const MapRecord& r) { return r.name == text; }))
+    return static_cast<uint16_t>(found->address);
   for (const auto& symbol : temporary_) {
     if (symbol.name == text) return static_cast<uint16_t>(symbol.value);
   }
   return std::nullopt;
 }
 
-bool DebugMap::LineForAddress(uint32_t address) {
-  if (!loaded_) return false;
-  if (!Scan([&](const MapRecord& r) { return r.address == address && r.module != 0; })) return false;
-  current_ = cursor_;
-  return true;
+std::optional<MapRecord> DebugMap::LineForAddress(uint32_t address) const {
+  const MapRecord* found = Scan([&](const MapRecord& r) { return r.address == address && r.module != 0; });
+  if (found == nullptr) return std::nullopt;
+  return *found;
 }
 
-bool DebugMap::AddressForLine() {
-  if (!loaded_) return false;
-  if (!Scan([&](const MapRecord& r) { return r.line == targetLine && r.module == selectedModule; })) {
-    return false;
-  }
-  current_ = cursor_;
-  return true;
+std::optional<MapRecord> DebugMap::AddressForLine(uint8_t module, uint16_t line) const {
+  const MapRecord* found = Scan([&](const MapRecord& r) { return r.line == line && r.module == module; });
+  if (found == nullptr) return std::nullopt;
+  return *found;
 }
 
 bool DebugMap::AddTemporarySymbol(std::string_view name, uint16_t value) {

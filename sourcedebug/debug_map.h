@@ -3,7 +3,8 @@
 // the module (source file) names, the records that tie addresses to source
 // lines and labels, and the temporary symbols of the SYMBOL command. Every
 // search is a circular scan from a moving cursor, so stepping through code
-// (consecutive addresses, consecutive records) stays cheap.
+// (consecutive addresses, consecutive records) stays cheap; the cursor is a
+// search hint only, so the lookups are const and return what they found.
 
 #include <array>
 #include <cstdint>
@@ -67,32 +68,31 @@ class DebugMap {
   const ModuleTable& Modules() const { return modules_; }
   const std::vector<MapRecord>& Records() const { return records_; }
   std::size_t MapCursor() const { return cursor_; }
-  // The record the last successful search found; nullptr before any.
-  const MapRecord* CurrentRecord() const;
 
   // Name padded to 16, or four hex digits when nothing names the address.
-  std::string NameForAddress(uint32_t address);
+  std::string NameForAddress(uint32_t address) const;
   // The symbol's value; nullopt when no symbol has this name.
-  std::optional<uint16_t> AddressForName(std::string_view text);
-  bool LineForAddress(uint32_t address);
-  bool AddressForLine();  // TargetLine in SelectedModule
-
-  uint8_t selectedModule = 0;
-  uint16_t targetLine = 0;
+  std::optional<uint16_t> AddressForName(std::string_view text) const;
+  // The source-line record of an address; nullopt when it has none.
+  std::optional<MapRecord> LineForAddress(uint32_t address) const;
+  // The record of a line of a module (the first address of its code);
+  // nullopt when the line generated no code.
+  std::optional<MapRecord> AddressForLine(uint8_t module, uint16_t line) const;
 
   // False with the table unchanged when it is full (message for the caller).
   bool AddTemporarySymbol(std::string_view name, uint16_t value);
   const std::vector<TemporarySymbol>& TemporarySymbols() const { return temporary_; }
 
  private:
+  // The first record from the cursor on that matches (the cursor moves to
+  // it); nullptr when none does or no map is loaded.
   template <typename Match>
-  bool Scan(Match match);
+  const MapRecord* Scan(Match match) const;
 
   bool loaded_ = false;
   ModuleTable modules_;
   std::vector<MapRecord> records_;
-  std::size_t cursor_ = 0;
-  std::optional<std::size_t> current_;
+  mutable std::size_t cursor_ = 0;
   std::vector<TemporarySymbol> temporary_;
 };
 

@@ -39,11 +39,11 @@ class MapLookup : public ::testing::Test {
 TEST_F(MapLookup, LabelledInstructionIsNameAndLine) {
   LoadProgram();
   EXPECT_EQ(map_.NameForAddress(0x205), "LOOP            ");
-  ASSERT_NE(map_.CurrentRecord(), nullptr);
-  EXPECT_EQ(map_.CurrentRecord()->name, "LOOP");
-  ASSERT_TRUE(map_.LineForAddress(0x205));
-  EXPECT_EQ(map_.CurrentRecord()->module, 1);
-  EXPECT_EQ(map_.CurrentRecord()->line, 3);
+  const auto line = map_.LineForAddress(0x205);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->name, "LOOP");
+  EXPECT_EQ(line->module, 1);
+  EXPECT_EQ(line->line, 3);
   EXPECT_EQ(map_.AddressForName("LOOP"), 0x205);
   EXPECT_EQ(map_.AddressForName("FIVE"), 5);
   EXPECT_FALSE(map_.LineForAddress(5));  // symbol record, no source line
@@ -72,15 +72,24 @@ TEST_F(MapLookup, ScanWrapsFromCursorAndFailsWithoutMovingIt) {
 
 TEST_F(MapLookup, AddressForLineNeedsLineAndModule) {
   LoadProgram();
-  map_.selectedModule = 2;
-  map_.targetLine = 3;
-  ASSERT_TRUE(map_.AddressForLine());  // line 3 of module 1 is passed over
-  EXPECT_EQ(map_.CurrentRecord()->address, 0x210u);
-  map_.selectedModule = 1;
-  ASSERT_TRUE(map_.AddressForLine());
-  EXPECT_EQ(map_.CurrentRecord()->address, 0x205u);
-  map_.targetLine = 4;
-  EXPECT_FALSE(map_.AddressForLine());
+  const auto second = map_.AddressForLine(2, 3);  // line 3 of module 1 is passed over
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->address, 0x210u);
+  const auto first = map_.AddressForLine(1, 3);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->address, 0x205u);
+  EXPECT_FALSE(map_.AddressForLine(1, 4));
+}
+
+TEST_F(MapLookup, LookupsWorkOnAConstMapAndAnswerWithoutAMapAsNotFound) {
+  LoadProgram();
+  const DebugMap& map = map_;
+  EXPECT_EQ(map.AddressForName("START"), 0x200);
+  EXPECT_TRUE(map.LineForAddress(0x205));
+  DebugMap empty;
+  EXPECT_FALSE(empty.LineForAddress(0x205));
+  EXPECT_FALSE(empty.AddressForLine(1, 3));
+  EXPECT_EQ(empty.NameForAddress(0x205), "0205");
 }
 
 TEST_F(MapLookup, NamesAreCutTrimmedAndCaseSensitive) {
