@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace plat {
 namespace {
 
@@ -50,14 +52,13 @@ TEST(RunChildProgram, ADeathBySignalIsReportedAsShellsDo) {
 }
 
 TEST(FindProgram, LooksBesideTheFolderThenOnThePath) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "kit_find_program";
-  std::filesystem::create_directories(dir);
+  kit_test::TempFolder folder("kit_find_program");
+  const std::filesystem::path& dir = folder.Path();
   std::filesystem::path tool = dir / "sh";
   std::filesystem::copy_file("/bin/sh", tool, std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(FindProgram("sh", dir.string()), tool.string());
   EXPECT_NE(FindProgram("sh", ""), "");
   EXPECT_EQ(FindProgram("no-such-program-zev05k", dir.string()), "");
-  std::filesystem::remove_all(dir);
   EXPECT_NE(ExecutableDirectory(), "");
 }
 

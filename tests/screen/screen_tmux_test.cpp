@@ -104,7 +104,8 @@ TEST_P(ScreenSignals, TerminalComesBackAfterASignal) {
   Send("Enter");
   ASSERT_TRUE(WaitFor("DEBUG F1")) << Screen();
   Line("go");  // runs until the signal
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // A free run blanks the MEMORY window's bytes.
+  ASSERT_TRUE(WaitFor("-- -- -- -- -- -- -- --")) << Screen();
   std::ifstream pidFile(dir_ / "pid");
   pid_t pid = 0;
   pidFile >> pid;

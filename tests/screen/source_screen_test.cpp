@@ -510,8 +510,7 @@ TEST_F(SourceInTmux, StepsTheExampleAtSourceLevelAndKeepsALog) {
   Send("Escape");
   EXPECT_TRUE(WaitFor("DEBUG F1")) << Pane();
   Line("QUIT");
-  for (int i = 0; i < 100 && Pane().find("DEBUG F1") != std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  tmux_.WaitUntilGone("DEBUG F1");
   std::ifstream in(dir_ / "debug.log");
   const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(log.rfind(" file accessed on ", 0), 0U) << log;

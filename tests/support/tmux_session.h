@@ -2,10 +2,15 @@
 // A program in a real terminal for end-to-end tests: a detached 80 x 25 tmux
 // session on a socket of its own, so parallel test programs never meet, with
 // a UTF-8 locale so box characters reach the pane whatever the caller's is.
+// The server and its socket file go when the session ends. Tests wait for
+// what the pane shows (WaitFor, WaitUntil), never for a fixed time.
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -36,12 +41,27 @@ class TmuxSession {
   void Start(const std::string& command) {
     Run("-f /dev/null new-session -d -s " + session_ + " -x 80 -y 25 " + command);
     started_ = true;
+    socketPath_ = Run("display -p '#{socket_path}'");
+    while (!socketPath_.empty() && socketPath_.back() == '\n') socketPath_.pop_back();
   }
 
-  // Kills the server and everything still running in it.
+  // Kills the server and everything still running in it, and removes the
+  // socket file the server leaves behind.
   void Stop() {
     if (started_) Run("kill-server");
+    if (!socketPath_.empty()) ::unlink(socketPath_.c_str());
+    socketPath_.clear();
     started_ = false;
+  }
+
+  // Polls `ready` until it holds; false after about five seconds.
+  static bool WaitUntil(const std::function<bool()>& ready, int timeoutMs = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      if (ready()) return true;
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
 
   // Any tmux command on this socket; its output with errors.
@@ -67,16 +87,17 @@ class TmuxSession {
 
   // Waits until the pane shows text; false after about five seconds.
   bool WaitFor(const std::string& text) const {
-    for (int i = 0; i < 100; ++i) {
-      if (Pane().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return WaitUntil([&] { return Pane().find(text) != std::string::npos; });
+  }
+  // Waits until the pane no longer shows text (the program has left).
+  bool WaitUntilGone(const std::string& text) const {
+    return WaitUntil([&] { return Pane().find(text) == std::string::npos; });
   }
 
  private:
   std::string socket_;
   std::string session_;
+  std::string socketPath_;
   bool started_ = false;
 };
 

@@ -56,14 +56,16 @@ class DemoInTmux : public ::testing::Test {
   // The demo has taken the terminal: the pane is on its alternate screen
   // and shows the demo's frame.
   bool WaitForFullScreen() {
-    for (int i = 0; i < 100; ++i) {
-      if (Tmux("display -p -t demo '#{alternate_on}'") == "1\n" &&
-          Screen().find("Kit demo") != std::string::npos) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return kit_test::TmuxSession::WaitUntil([&] {
+      return Tmux("display -p -t demo '#{alternate_on}'") == "1\n" &&
+             Screen().find("Kit demo") != std::string::npos;
+    });
+  }
+  // The demo has started and written its process id.
+  pid_t WaitForPid() {
+    pid_t pid = 0;
+    kit_test::TmuxSession::WaitUntil([&] { return (pid = DemoPid()) > 0; });
+    return pid;
   }
 
   pid_t DemoPid() {
@@ -148,11 +150,7 @@ TEST_F(DemoInTmux, ASignalOrACrashStillRestoresTheTerminal) {
                               SignalCase{SIGABRT, "exit=134"}}) {
     fs::remove(dir_ / "pid");
     Tmux("respawn-pane -k -t demo 'sh " + (dir_ / "run.sh").string() + "'");
-    pid_t pid = 0;
-    for (int i = 0; i < 100 && pid <= 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      pid = DemoPid();
-    }
+    const pid_t pid = WaitForPid();
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForFullScreen()) << Screen();
     ASSERT_EQ(kill(pid, c.sig), 0);
@@ -180,9 +178,7 @@ TEST_F(DemoInTmux, EachTerminalTypeGetsItsOwnSequences) {
     fs::remove(dir_ / "pid");
     Tmux(std::string("respawn-pane -k -t demo 'env TERM=") + c.term + " sh " +
          (dir_ / "run.sh").string() + "'");
-    for (int i = 0; i < 100 && DemoPid() <= 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    WaitForPid();
     // The console has no alternate screen: wait for the demo's own text.
     ASSERT_TRUE(WaitFor("Press F10 for the menu")) << c.term << "\n" << Screen();
     Send(std::string("-H ") + c.hex);
@@ -193,9 +189,7 @@ TEST_F(DemoInTmux, EachTerminalTypeGetsItsOwnSequences) {
 TEST_F(DemoInTmux, WithCtrlCAsASignalTheOtherControlKeysStayKeys) {
   fs::remove(dir_ / "pid");
   Tmux("respawn-pane -k -t demo 'env DEMO_ARGS=--ctrl-c-ends sh " + (dir_ / "run.sh").string() + "'");
-  for (int i = 0; i < 100 && DemoPid() <= 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  WaitForPid();
   ASSERT_TRUE(WaitForFullScreen()) << Screen();
   for (const char* key : {"C-s", "C-q", "C-v", "C-o"}) {
     Send(key);

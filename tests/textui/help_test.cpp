@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/temp_folder.h"
 #include "tests/textui/widget_fixture.h"
 
 namespace tui {
@@ -35,8 +36,8 @@ TEST(ParseHelpText, ReadsTopicsTitlesAndLines) {
 }
 
 TEST(LoadHelpFile, FailsForAMissingFileOrOneWithoutTopics) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "kit_help_test";
-  std::filesystem::create_directories(dir);
+  kit_test::TempFolder folder("kit_help_test");
+  const std::filesystem::path& dir = folder.Path();
   std::string good = (dir / "good.hlp").string();
   std::string empty = (dir / "empty.hlp").string();
   std::ofstream(good) << "@topic One\ntext\n";
@@ -48,7 +49,6 @@ TEST(LoadHelpFile, FailsForAMissingFileOrOneWithoutTopics) {
   HelpLoadResult missing = LoadHelpFile((dir / "missing.hlp").string());
   EXPECT_FALSE(missing.ok);
   EXPECT_NE(missing.error.find("missing.hlp"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(FindHelpFile, CurrentFolderThenBesideTheProgramThenItsShareFolder) {
