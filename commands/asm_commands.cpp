@@ -107,8 +107,8 @@ void Assemble(SimContext& c, const CommandArgs& args) {
 }
 
 constexpr std::array kBindings = {
-    CommandBinding{4, Disassemble},
-    CommandBinding{18, Assemble},
+    CommandBinding{CommandCode::kDasm, Disassemble},
+    CommandBinding{CommandCode::kAsm, Assemble},
 };
 
 }  // namespace

@@ -77,7 +77,7 @@ void PrintOff(SimContext& c, const CommandArgs&) {
   services.printer.Close();
 }
 
-constexpr CommandBinding kBindings[] = {{15, Capture}, {16, CaptureOff}, {26, PrintOn}, {27, PrintOff}};
+constexpr CommandBinding kBindings[] = {{CommandCode::kCapture, Capture}, {CommandCode::kCaptureOff, CaptureOff}, {CommandCode::kPrintOn, PrintOn}, {CommandCode::kPrintOff, PrintOff}};
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "commands/command_codes.h"
+
 namespace zev {
 
 // Where every line the DEBUG window would show goes: standard output in the
@@ -33,7 +35,7 @@ struct CommandTokens {
 };
 
 struct CommandArgs {
-  int code = -1;              // from the command table; -1 when no name matched
+  CommandCode code = CommandCode::kNone;  // from the command table
   CommandTokens tokens;
   uint16_t value = 0;         // token 1 (the first argument) through ParseValue
   bool notAValue = true;      // token 1 is missing or not a value
@@ -45,7 +47,7 @@ struct SimContext;  // commands/sim_context.h: the machine and all command-langu
 using CommandHandler = void (*)(SimContext&, const CommandArgs&);
 
 struct CommandBinding {
-  int code;
+  CommandCode code;
   CommandHandler handler;
 };
 

@@ -15,7 +15,7 @@ namespace {
 // program once the loop has returned.
 void Quit(SimContext& context, const CommandArgs&) { context.state.quitRequested = true; }
 
-constexpr CommandBinding kLoopBindings[] = {{28, Quit}};
+constexpr CommandBinding kLoopBindings[] = {{CommandCode::kQuit, Quit}};
 
 }  // namespace
 

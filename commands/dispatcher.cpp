@@ -9,7 +9,7 @@ namespace zev {
 
 Dispatcher::Dispatcher(std::vector<CommandFamily> families) : families_(std::move(families)) {}
 
-CommandHandler Dispatcher::Find(int code) const {
+CommandHandler Dispatcher::Find(CommandCode code) const {
   for (const CommandFamily& family : families_)
     for (const CommandBinding& binding : family)
       if (binding.code == code) return binding.handler;

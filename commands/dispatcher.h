@@ -21,7 +21,7 @@ class Dispatcher {
   // answer message 16; a command whose family is not in this build says so.
   void Dispatch(SimContext& context, const CommandArgs& args) const;
 
-  CommandHandler Find(int code) const;
+  CommandHandler Find(CommandCode code) const;
 
  private:
   std::vector<CommandFamily> families_;

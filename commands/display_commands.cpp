@@ -56,8 +56,8 @@ void ScreenHelpCommand(SimContext& context, const CommandArgs& args) {
 }
 
 constexpr CommandBinding kDisplayBindings[] = {
-    {19, ColoursCommand}, {29, ScreenHelpCommand}, {32, MonochromeCommand},
-    {33, SourceCommand},  {47, InfoCommand},
+    {CommandCode::kColors, ColoursCommand}, {CommandCode::kHelp, ScreenHelpCommand}, {CommandCode::kBw, MonochromeCommand},
+    {CommandCode::kSource, SourceCommand},  {CommandCode::kInfo, InfoCommand},
 };
 
 }  // namespace

@@ -164,8 +164,8 @@ void WhereIs(SimContext& c, const CommandArgs& args) {
 }
 
 constexpr CommandBinding kBindings[] = {
-    {3, LoadHex},        {6, Load},          {20, Upload},     {23, ClearMapCommand},
-    {37, SymbolCommand}, {38, LoadMapCommand}, {39, WhereIs},
+    {CommandCode::kLoadHex, LoadHex},        {CommandCode::kLoad, Load},          {CommandCode::kUpload, Upload},     {CommandCode::kClearMap, ClearMapCommand},
+    {CommandCode::kSymbol, SymbolCommand}, {CommandCode::kLoadMap, LoadMapCommand}, {CommandCode::kWhereIs, WhereIs},
 };
 
 }  // namespace

@@ -126,11 +126,11 @@ void Cycles(SimContext& c, const CommandArgs& args) {
 }
 
 constexpr std::array kBindings = {
-    CommandBinding{0, Go},          CommandBinding{9, GoUntil},      CommandBinding{10, Step},
-    CommandBinding{11, BreakOnA},   CommandBinding{12, Breakpoint},  CommandBinding{13, StepTil},
-    CommandBinding{21, Cycles},     CommandBinding{40, NoBreakpoints}, CommandBinding{41, Trace},
-    CommandBinding{42, BreakOnX},   CommandBinding{43, BreakOnSp},   CommandBinding{44, FullTrace},
-    CommandBinding{45, StepFor},
+    CommandBinding{CommandCode::kGo, Go},          CommandBinding{CommandCode::kGoTil, GoUntil},      CommandBinding{CommandCode::kStep, Step},
+    CommandBinding{CommandCode::kBreakA, BreakOnA},   CommandBinding{CommandCode::kBreakpoint, Breakpoint},  CommandBinding{CommandCode::kStepTil, StepTil},
+    CommandBinding{CommandCode::kCycles, Cycles},     CommandBinding{CommandCode::kNoBreakpoints, NoBreakpoints}, CommandBinding{CommandCode::kTrace, Trace},
+    CommandBinding{CommandCode::kBreakX, BreakOnX},   CommandBinding{CommandCode::kBreakSp, BreakOnSp},   CommandBinding{CommandCode::kTraceFull, FullTrace},
+    CommandBinding{CommandCode::kStepFor, StepFor},
 };
 
 std::string ArmedText(const RegisterBreakpoint& breakpoint) {

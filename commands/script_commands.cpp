@@ -28,7 +28,7 @@ void Script(SimContext& c, const CommandArgs& args) {
 
 void Wait(SimContext& c, const CommandArgs& args) { Services(c).script.Wait(c.sink, args.value, c.state.pendingResume); }
 
-constexpr CommandBinding kBindings[] = {{14, Script}, {99, Wait}};
+constexpr CommandBinding kBindings[] = {{CommandCode::kScript, Script}, {CommandCode::kWait, Wait}};
 
 }  // namespace
 

@@ -133,14 +133,14 @@ void InputB(SimContext& c, const CommandArgs& args) { SetInputs(c, args, false);
 
 // The I/O register commands, by command code.
 struct RegisterCommand {
-  int code;
+  CommandCode code;
   uint16_t address;
 };
 
 constexpr std::array<RegisterCommand, 13> kRegisterCommands{{
-    {70, kPortA}, {71, kPortB}, {74, kDdrA}, {75, kDdrB}, {77, kTcsr},
-    {78, kTimer}, {106, kIcsr}, {107, kPebsr}, {108, kPecsr}, {109, kMor},
-    {110, kEpcr}, {112, kPdrA}, {113, kPdrB},
+    {CommandCode::kPortA, kPortA}, {CommandCode::kPortB, kPortB}, {CommandCode::kDdra, kDdrA}, {CommandCode::kDdrb, kDdrB}, {CommandCode::kTcsr, kTcsr},
+    {CommandCode::kTimer, kTimer}, {CommandCode::kIcsr, kIcsr}, {CommandCode::kPebsr, kPebsr}, {CommandCode::kPecsr, kPecsr}, {CommandCode::kMor, kMor},
+    {CommandCode::kEpcr, kEpcr}, {CommandCode::kPdra, kPdrA}, {CommandCode::kPdrb, kPdrB},
 }};
 
 void WriteRegister(SimContext& c, const CommandArgs& args) {
@@ -170,15 +170,15 @@ void ShowRegisters(SimContext& c, const CommandArgs&) {
 void Reset(SimContext& c, const CommandArgs&) { ResetChip(c.machine); }
 
 constexpr CommandBinding kBindings[] = {
-    {1, Reset},          {2, ShowRegisters}, {5, ModifyMemory},   {7, ListOn},
-    {8, ListOff},        {17, ShowInputs},   {50, Evaluate},
-    {51, SetPc},         {52, SetA},         {53, SetX},          {54, SetSp},
-    {55, SetIrq},        {58, FillBlock},    {62, SetH},          {63, SetC},
-    {64, SetN},          {65, SetZ},         {66, SetI},          {67, SetCcrCommand},
-    {70, WriteRegister}, {71, WriteRegister}, {74, WriteRegister}, {75, WriteRegister},
-    {77, WriteRegister}, {78, WriteRegister}, {87, MemoryWindow},  {101, InputA},
-    {102, InputB},       {106, WriteRegister}, {107, WriteRegister}, {108, WriteRegister},
-    {109, WriteRegister}, {110, WriteRegister}, {112, WriteRegister}, {113, WriteRegister},
+    {CommandCode::kReset, Reset},          {CommandCode::kReg, ShowRegisters}, {CommandCode::kModifyMemory, ModifyMemory},   {CommandCode::kListOn, ListOn},
+    {CommandCode::kListOff, ListOff},        {CommandCode::kInputs, ShowInputs},   {CommandCode::kEval, Evaluate},
+    {CommandCode::kPc, SetPc},         {CommandCode::kAcc, SetA},         {CommandCode::kXreg, SetX},          {CommandCode::kSp, SetSp},
+    {CommandCode::kIrq, SetIrq},        {CommandCode::kFill, FillBlock},    {CommandCode::kFlagH, SetH},          {CommandCode::kFlagC, SetC},
+    {CommandCode::kFlagN, SetN},          {CommandCode::kFlagZ, SetZ},         {CommandCode::kFlagI, SetI},          {CommandCode::kCcr, SetCcrCommand},
+    {CommandCode::kPortA, WriteRegister}, {CommandCode::kPortB, WriteRegister}, {CommandCode::kDdra, WriteRegister}, {CommandCode::kDdrb, WriteRegister},
+    {CommandCode::kTcsr, WriteRegister}, {CommandCode::kTimer, WriteRegister}, {CommandCode::kMemoryWindow, MemoryWindow},  {CommandCode::kInputA, InputA},
+    {CommandCode::kInputB, InputB},       {CommandCode::kIcsr, WriteRegister}, {CommandCode::kPebsr, WriteRegister}, {CommandCode::kPecsr, WriteRegister},
+    {CommandCode::kMor, WriteRegister}, {CommandCode::kEpcr, WriteRegister}, {CommandCode::kPdra, WriteRegister}, {CommandCode::kPdrb, WriteRegister},
 };
 
 }  // namespace

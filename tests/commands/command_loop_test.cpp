@@ -77,8 +77,8 @@ void SayFirst(SimContext& c, const CommandArgs&) { c.sink.WriteLine("first"); }
 void SaySecond(SimContext& c, const CommandArgs&) { c.sink.WriteLine("second"); }
 
 TEST_F(CommandLoopTest, EarlierFamilyWinsACodeBoundTwice) {
-  static constexpr CommandBinding kFirst[] = {{29, SayFirst}};
-  static constexpr CommandBinding kSecond[] = {{29, SaySecond}, {2, SaySecond}};
+  static constexpr CommandBinding kFirst[] = {{CommandCode::kHelp, SayFirst}};
+  static constexpr CommandBinding kSecond[] = {{CommandCode::kHelp, SaySecond}, {CommandCode::kReg, SaySecond}};
   const Dispatcher dispatcher({kFirst, kSecond});
   dispatcher.Dispatch(session.context, PrepareCommand(session.context, "HELP"));
   dispatcher.Dispatch(session.context, PrepareCommand(session.context, "REG"));
@@ -93,7 +93,7 @@ TEST_F(CommandLoopTest, QuitEndsTheLoopAndLeavesLaterLinesUnread) {
 
 TEST_F(CommandLoopTest, FirstArgumentIsReadBeforeDispatch) {
   const CommandArgs args = PrepareCommand(session.context, "mm 1fh, 2");
-  EXPECT_EQ(args.code, 5);
+  EXPECT_EQ(args.code, CommandCode::kModifyMemory);
   EXPECT_FALSE(args.notAValue);
   EXPECT_EQ(args.value, 31);
   EXPECT_EQ(args.tokens.count, 3);
