@@ -34,6 +34,9 @@ class ConsoleWindow {
   void GotoXY(int col, int row);  // window-relative, 1-based, clamped
   int WhereX() const { return col_ > rect_.Width() ? rect_.Width() : col_; }
   int WhereY() const { return row_; }
+  // The column the next character goes to: Width() + 1 while the wrap after
+  // a full row waits for that character.
+  int NextColumn() const { return col_; }
   // Puts the screen's cursor back at the window's cursor (after something
   // else on the screen moved it).
   void PlaceCursor();

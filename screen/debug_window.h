@@ -2,12 +2,13 @@
 // The DEBUG window: rows 20-24, columns 2-79, where every command line and
 // every line of command output appears. Text scrolls up from the bottom row
 // and wraps at the right edge, as in a text window; the cursor follows the
-// text.
+// text. The platform's console window does the teletype work.
 
 #include <string>
 #include <string_view>
 
 #include "commands/command_context.h"
+#include "platform/console_window.h"
 #include "platform/screen.h"
 #include "simcore/sim_hooks.h"
 
@@ -17,7 +18,7 @@ inline constexpr plat::Rect kDebugArea{2, 20, 79, 24};
 
 class DebugWindow : public MessageSink, public MessageOutput {
  public:
-  explicit DebugWindow(plat::Screen& screen) : screen_(screen) {}
+  explicit DebugWindow(plat::Screen& screen) : screen_(screen), console_(screen, kDebugArea, 0x1F) {}
 
   // MessageSink and MessageOutput.
   void WriteLine(std::string_view text) override;
@@ -31,7 +32,7 @@ class DebugWindow : public MessageSink, public MessageOutput {
   void EraseLastChar();
   // A line end unless the cursor already stands at the start of a line.
   void EndOpenLine();
-  bool AtLineStart() const { return col_ == 1; }
+  bool AtLineStart() const { return Col() == 1; }
   // Clears the window and puts the cursor on its first row (after a full
   // redraw).
   void Clear();
@@ -42,20 +43,14 @@ class DebugWindow : public MessageSink, public MessageOutput {
   void Hold() { holding_ = true; }
   void Release();
   // The text colour slot, set by every full redraw.
-  void SetTextAttr(std::uint8_t attr) { textAttr_ = attr; }
+  void SetTextAttr(std::uint8_t attr) { console_.SetAttr(attr); }
 
-  int Row() const { return row_; }  // 1-based inside the window
-  int Col() const { return col_; }
+  int Row() const { return console_.WhereY(); }  // 1-based inside the window
+  int Col() const { return console_.NextColumn(); }
 
  private:
-  void NewLine();
-  void PutChar(char c);
-  void ScrollUp();
-
   plat::Screen& screen_;
-  std::uint8_t textAttr_ = 0x1F;  // the text colour slot
-  int row_ = 1;
-  int col_ = 1;
+  plat::ConsoleWindow console_;
   bool holding_ = false;
   std::string held_;
 };
