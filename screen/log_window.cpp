@@ -72,7 +72,7 @@ LogWindow::Opened LogWindow::AskAndOpen(plat::Screen& screen, plat::Keyboard& ke
     std::filesystem::path file(typed);
     if (file.is_relative()) file = folder_ / file;
     std::error_code exists;
-    std::ios::openmode mode = std::ios::binary | std::ios::out | std::ios::trunc;
+    plat::OutputMode mode = plat::OutputMode::kTruncate;
     if (std::filesystem::exists(file, exists)) {
       const char choice = AskExisting(screen, keyboard);
       if (choice == 'N') {
@@ -82,10 +82,10 @@ LogWindow::Opened LogWindow::AskAndOpen(plat::Screen& screen, plat::Keyboard& ke
         maxLength = 78;
         continue;
       }
-      if (choice == 'A') mode = std::ios::binary | std::ios::out | std::ios::app;
+      if (choice == 'A') mode = plat::OutputMode::kAppend;
     }
-    file_.open(file, mode);
-    if (!file_.is_open()) {
+    // Never waits: a FIFO nobody reads is refused.
+    if (!file_.Open(file, mode)) {
       error = "Cannot open log file " + file.string() + ": " + std::strerror(errno);
       return Opened::kFailed;
     }
@@ -110,7 +110,8 @@ void LogWindow::TypeLines(plat::Screen& screen, plat::Keyboard& keyboard, std::u
     field.fieldAttr = kTextAttr;
     const tui::InputResult answer = tui::EditLine(screen, keyboard, field, "");
     if (answer.escaped) break;
-    file_ << answer.text << '\n' << std::flush;
+    file_.Write(answer.text + "\n");
+    file_.Flush();
     // The typed lines move up under the hint row.
     const plat::SavedRect moved =
         screen.Save({kLogInner.left, kLogInner.top + 2, kLogInner.right, kLogInner.bottom});
@@ -140,7 +141,8 @@ std::string LogWindow::Run(plat::Screen& screen, plat::Keyboard& keyboard, std::
       return error;
     }
     window.Clear();
-    file_ << LogHeaderLine(clock_.LocalDateTime()) << '\n' << std::flush;
+    file_.Write(LogHeaderLine(clock_.LocalDateTime()) + "\n");
+    file_.Flush();
   }
   TypeLines(screen, keyboard, highlight);
   shown_ = screen.Save(kLogRect);
@@ -152,7 +154,7 @@ std::string LogWindow::Run(plat::Screen& screen, plat::Keyboard& keyboard, std::
 }
 
 void LogWindow::Close() {
-  if (file_.is_open()) file_.close();
+  file_.Close();
 }
 
 }  // namespace zev

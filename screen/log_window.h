@@ -6,11 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "platform/output_file.h"
 #include "platform/screen.h"
 
 namespace zev {
@@ -30,7 +30,7 @@ class LogWindow {
   // At QUIT.
   void Close();
 
-  bool IsOpen() const { return file_.is_open(); }
+  bool IsOpen() const { return file_.IsOpen(); }
   const std::filesystem::path& FileName() const { return name_; }
 
  private:
@@ -42,7 +42,7 @@ class LogWindow {
   plat::Clock& clock_;
   std::filesystem::path folder_;
   std::filesystem::path name_;
-  std::ofstream file_;
+  plat::OutputFile file_;
   plat::SavedRect shown_;  // the window as it was left, for the next F6
 };
 

@@ -1,5 +1,7 @@
 // The F6 log window: the file question, the date line, the typed lines,
 // and a file that outlives the session.
+#include <sys/stat.h>
+
 #include "screen/log_window.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,13 @@ TEST_F(LogWindowTest, EscOrAnEmptyNameCreatesNothing) {
 
 TEST_F(LogWindowTest, FileThatCannotBeMadeIsReported) {
   const std::string error = Run({"no/such/folder/x.log"});
+  EXPECT_NE(error.find("Cannot open log file"), std::string::npos) << error;
+  EXPECT_FALSE(log.IsOpen());
+}
+
+TEST_F(LogWindowTest, AFifoNobodyReadsIsRefusedInsteadOfWaitedFor) {
+  ASSERT_EQ(::mkfifo((folder.path() / "pipe.log").c_str(), 0600), 0);
+  const std::string error = Run({"pipe.log", "R"});
   EXPECT_NE(error.find("Cannot open log file"), std::string::npos) << error;
   EXPECT_FALSE(log.IsOpen());
 }
