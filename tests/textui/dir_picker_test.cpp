@@ -1,5 +1,6 @@
 #include "textui/dir_picker.h"
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -38,7 +39,7 @@ class DirPickerTest : public WidgetTest {
  protected:
   void SetUp() override {
     root = fs::temp_directory_path() /
-           ("kit_dir_picker_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ("kit_dir_picker_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root / "lib");
