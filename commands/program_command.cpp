@@ -96,7 +96,7 @@ class CommandConsole final : public ProgrammerConsole {
   std::size_t shown_ = 0;  // columns of the current row written so far
 };
 
-constexpr CommandBinding kProgramBindings[] = {{46, ProgramCommand}};
+constexpr CommandBinding kProgramBindings[] = {{CommandCode::kProgram, ProgramCommand}};
 
 }  // namespace
 
