@@ -35,8 +35,8 @@ void TestPort(SimContext& context, const CommandArgs&) {
 }
 
 constexpr std::array<CommandBinding, 2> kBindings{{
-    {22, PodCommand},
-    {34, TestPort},
+    {CommandCode::kPod, PodCommand},
+    {CommandCode::kTestPort, TestPort},
 }};
 
 }  // namespace
