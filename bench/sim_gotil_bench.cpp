@@ -1,7 +1,8 @@
 // GOTIL to the end of a four-level counting loop (X, A, $E0, $E1): 105,474,418
-// instructions, display frozen, trace off. The CY line after the run must
-// begin "Cycles : $12DC3F7E". Reports simulated instructions per second with
-// the wait clock idle (no script WAIT, no waveform) and with it armed.
+// instructions, display frozen. The CY line after the run must begin
+// "Cycles : $12DC3F7E". Reports simulated instructions per second with the
+// wait clock idle (no script WAIT, no waveform), with it armed and with
+// trace on; and of a loop that reads TIMER every fifth instruction.
 
 #include <benchmark/benchmark.h>
 
@@ -57,7 +58,24 @@ class CountingClock : public WaitClock {
   std::uint64_t steps = 0;
 };
 
-void RunLoop(benchmark::State& state, bool armed) {
+// One timer read in every five instructions: 256 passes of an X loop of
+// LDA TIMER, NOP, NOP, DECX, BNE; 328,195 instructions to $210.
+const std::vector<std::uint8_t> kTimerReadLoop = {
+    0xA6, 0x00,  // $200 LDA #0       256 passes
+    0xB7, 0xE0,  // $202 STA $E0
+    0x5F,        // $204 CLRX
+    0xB6, 0x09,  // $205 LDA TIMER
+    0x9D,        // $207 NOP
+    0x9D,        // $208 NOP
+    0x5A,        // $209 DECX
+    0x26, 0xF9,  // $20A BNE $205
+    0x3A, 0xE0,  // $20C DEC $E0
+    0x26, 0xF5,  // $20E BNE $205
+    0x20, 0xFE,  // $210 BRA $210
+};
+constexpr double kTimerReadInstructions = 328195.0;
+
+void RunLoop(benchmark::State& state, bool armed, bool trace = false) {
   Machine machine;
   InitMachine(machine);
   ResetChip(machine);
@@ -65,6 +83,7 @@ void RunLoop(benchmark::State& state, bool armed) {
   for (std::uint8_t byte : kLoop) PokeCell(machine, address++, byte);
   CountingClock clock;
   if (armed) machine.hooks.wait = &clock;
+  machine.Trace.on = trace;
   RunMarkers markers;
   for (auto _ : state) {
     machine.PC = 0x200;
@@ -82,9 +101,28 @@ void RunLoop(benchmark::State& state, bool armed) {
 
 void BM_GotilLoop(benchmark::State& state) { RunLoop(state, false); }
 void BM_GotilLoopWaitClockArmed(benchmark::State& state) { RunLoop(state, true); }
+void BM_GotilLoopTraceOn(benchmark::State& state) { RunLoop(state, false, true); }
+
+void BM_GotilTimerReadLoop(benchmark::State& state) {
+  Machine machine;
+  InitMachine(machine);
+  ResetChip(machine);
+  std::uint16_t address = 0x200;
+  for (std::uint8_t byte : kTimerReadLoop) PokeCell(machine, address++, byte);
+  RunMarkers markers;
+  for (auto _ : state) {
+    machine.PC = 0x200;
+    RunUntil(machine, markers, 0x210);
+    if (machine.PC != 0x210 || machine.HaltRequested) state.SkipWithError("the loop did not reach its end");
+  }
+  state.counters["instructions/s"] = benchmark::Counter(
+      kTimerReadInstructions * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
 
 BENCHMARK(BM_GotilLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GotilLoopWaitClockArmed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GotilLoopTraceOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GotilTimerReadLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
