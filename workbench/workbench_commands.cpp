@@ -44,6 +44,15 @@ void Workbench::Load() {
   if (shell_.editor.CloseCurrentWindow()) shell_.startName = *name;
 }
 
+// The menu's Load closes the window first (with the save question) and then
+// asks for the name; Esc at the question keeps the window and asks nothing.
+void Workbench::MenuLoad() {
+  if (!shell_.editor.CloseCurrentWindow()) return;
+  const std::optional<std::string> name = shell_.editor.PromptFileName(kReadFilePrompt);
+  if (!name || name->empty()) return;
+  shell_.startName = ExistsOrCanCreate(*name) ? *name : kUnusableName;
+}
+
 void Workbench::Quit() {
   shell_.quit = true;
   shell_.editor.SaveAndCloseCurrentWindow();
@@ -93,7 +102,7 @@ bool Workbench::MenuAction(int code) {
   }
   switch (code) {
     case kMenuHelp: Help(shell_); break;
-    case kMenuLoad: Load(); break;
+    case kMenuLoad: MenuLoad(); break;
     case kMenuSave: shell_.editor.SaveCurrentWindow(); break;
     case kMenuDirectory: DirectoryPicker(shell_); break;
     case kMenuQuit: Quit(); return true;

@@ -38,6 +38,7 @@ class Workbench {
 
  private:
   void Load();
+  void MenuLoad();
   void Quit();
 
   Shell& shell_;

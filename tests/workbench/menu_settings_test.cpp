@@ -223,14 +223,38 @@ TEST_F(MenuRunTest, SaveKeepsTheMenuOpen) {
   EXPECT_EQ(keys.ReadsPastEnd(), 0);  // both Esc keys were read by the menu
 }
 
-TEST_F(MenuRunTest, LoadMakesTheAnswerTheStartNameAndClosesTheWindow) {
+// The menu's Load: the window is closed first, then the name is asked.
+struct MenuLoadCase {
+  const char* name;
+  std::vector<std::string> answers;  // none: Esc at the prompt
+  bool keepOpen;                     // Esc at the save question
+  std::vector<std::string> prompts;
+  std::string startName;
+  int windows;
+};
+
+TEST_F(MenuRunTest, LoadClosesTheWindowThenAsksForTheStartName) {
   Write("other.asm", " NOP\n");
-  editor.answers = {"other.asm"};
-  keys.Feed({Key::Char('f'), Key::Char('l')});
-  workbench->RunMenu();
-  EXPECT_EQ(editor.prompts, std::vector<std::string>{" Read file"});
-  EXPECT_EQ(shell->startName, "other.asm");
-  EXPECT_EQ(editor.closes, 1);
+  const MenuLoadCase cases[] = {
+      {"existing file", {"other.asm"}, false, {" Read file"}, "other.asm", 0},
+      {"cannot be made", {"missing/dir/x.asm"}, false, {" Read file"}, "noname", 0},
+      {"name abandoned", {}, false, {" Read file"}, "first.asm", 0},
+      {"window kept", {"other.asm"}, true, {}, "first.asm", 1},
+  };
+  for (const MenuLoadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell->startName = "first.asm";
+    editor.windows = 1;
+    editor.prompts.clear();
+    editor.answers = c.answers;
+    editor.keepOnClose = c.keepOpen;
+    keys.Feed({Key::Char('f'), Key::Char('l')});
+    workbench->RunMenu();
+    EXPECT_EQ(editor.prompts, c.prompts);
+    EXPECT_EQ(shell->startName, c.startName);
+    EXPECT_EQ(editor.windows, c.windows);
+    EXPECT_FALSE(workbench->Menu().Shown());
+  }
 }
 
 }  // namespace
