@@ -80,20 +80,29 @@ void BreakOnA(SimContext& c, const CommandArgs& args) { Arm(c.machine.BreakA, ar
 void BreakOnX(SimContext& c, const CommandArgs& args) { Arm(c.machine.BreakX, args); }
 void BreakOnSp(SimContext& c, const CommandArgs& args) { Arm(c.machine.BreakSp, args); }
 
+}  // namespace
+
+std::string_view TraceIndicatorText(const TraceBuffer& trace) {
+  if (!trace.on) return "TRACE off ";
+  return trace.full ? "TRACE full" : "TRACE on  ";
+}
+
+namespace {
+
 void Trace(SimContext& c, const CommandArgs&) {
   TraceBuffer& trace = c.machine.Trace;
   if (trace.on) {
     trace.on = false;
     trace.full = false;
     c.sink.WriteLine("Trace is off");
-    Screen(c).ShowTraceIndicator("TRACE off ");
+    Screen(c).ShowTraceIndicator(TraceIndicatorText(trace));
     return;
   }
   trace.on = true;
   trace.full = false;
   c.sink.WriteLine("Trace is on");
   trace.Clear();
-  Screen(c).ShowTraceIndicator("TRACE on  ");
+  Screen(c).ShowTraceIndicator(TraceIndicatorText(trace));
 }
 
 void FullTrace(SimContext& c, const CommandArgs&) {
@@ -102,12 +111,12 @@ void FullTrace(SimContext& c, const CommandArgs&) {
     trace.on = false;
     trace.full = false;
     c.sink.WriteLine("Full Trace is off");
-    Screen(c).ShowTraceIndicator("TRACE off ");
+    Screen(c).ShowTraceIndicator(TraceIndicatorText(trace));
     return;
   }
   trace.on = true;
   trace.full = true;
-  Screen(c).ShowTraceIndicator("TRACE full");
+  Screen(c).ShowTraceIndicator(TraceIndicatorText(trace));
   c.sink.WriteLine("Full Trace is on");
   trace.Clear();
 }

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "commands/command_context.h"
 #include "commands/sim_context.h"
@@ -19,6 +20,10 @@ std::string RegisterBreakpointLine(const Machine& machine);
 
 // Every address breakpoint by name or address, in address order.
 std::string AddressBreakpointLine(const SimContext& context);
+
+// The status line's trace mark for the trace's state: "TRACE off ",
+// "TRACE on  " or "TRACE full".
+std::string_view TraceIndicatorText(const TraceBuffer& trace);
 
 // "Cycles : $00001000   !4096"
 std::string CycleCounterLine(std::uint32_t cycles);

@@ -54,6 +54,21 @@ void DebugWindow::EndOpenLine() {
 
 void DebugWindow::Clear() { console_.Clear(); }
 
+DebugWindow::Kept DebugWindow::Keep() const {
+  Kept kept;
+  for (int i = 0; i < kDebugArea.Height(); ++i)
+    kept.rows[i] = screen_.TextAt(kDebugArea.top + i, kDebugArea.left, kDebugArea.Width());
+  kept.row = Row();
+  kept.col = Col();
+  return kept;
+}
+
+void DebugWindow::PutBack(const Kept& kept) {
+  for (int i = 0; i < kDebugArea.Height(); ++i)
+    screen_.WriteAt(kDebugArea.top + i, kDebugArea.left, kept.rows[i], console_.Attr());
+  console_.GotoXY(kept.col, kept.row);
+}
+
 void DebugWindow::PlaceCursor() { console_.PlaceCursor(); }
 
 }  // namespace zev

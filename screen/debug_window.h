@@ -36,6 +36,15 @@ class DebugWindow : public MessageSink, public MessageOutput {
   // Clears the window and puts the cursor on its first row (after a full
   // redraw).
   void Clear();
+  // The window's text and cursor, kept over a full redraw (COLORS, BW) and
+  // put back in the new text colour, so no line of output is lost.
+  struct Kept {
+    std::string rows[5];
+    int row = 1;
+    int col = 1;
+  };
+  Kept Keep() const;
+  void PutBack(const Kept& kept);
   // Puts the screen's cursor where the next character goes.
   void PlaceCursor();
   // Output before the screen is first drawn is held back, and shown once

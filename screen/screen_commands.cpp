@@ -1,5 +1,7 @@
 #include "screen/screen_commands.h"
 
+#include "commands/run_commands.h"
+
 #include <algorithm>
 #include <string>
 
@@ -47,10 +49,15 @@ int TopicNumber(const HelpTopic* wanted) {
 
 }  // namespace
 
+// Every field shows the machine's real state again after the redraw,
+// the trace mark and the DEBUG window's lines included.
 void ScreenWithDialogs::RedrawWithColours() {
+  const DebugWindow::Kept kept = Debug().Keep();
   RedrawScreen();
+  Debug().PutBack(kept);
   RefreshAll();
   ShowCycles();
+  ShowTraceIndicator(TraceIndicatorText(Context().machine.Trace));
 }
 
 void ScreenWithDialogs::ToggleSourceDisplay() {

@@ -83,7 +83,9 @@ TEST_F(CodeWindow, TraceIndicatorFollowsTheTraceCommands) {
   EXPECT_EQ(Text(11, 2, 10), "TRACE on  ");
   Type({"TRACEFULL"});
   EXPECT_EQ(Text(11, 2, 10), "TRACE full");
-  Type({"BW"});  // a full redraw resets it
+  Type({"BW"});  // a full redraw shows the trace as it is
+  EXPECT_EQ(Text(11, 2, 10), "TRACE full");
+  Type({"TRACE"});
   EXPECT_EQ(Text(11, 2, 10), "TRACE off ");
 }
 

@@ -70,7 +70,8 @@ TEST_F(Colours, BwCommandRedrawsInMonochrome) {
   EXPECT_EQ(AttrAt(14, 10), 0x0F);
   EXPECT_EQ(AttrAt(19, 37), 0x70);
   EXPECT_EQ(Text(2, 7, 2), "05");  // fields are drawn again
-  EXPECT_EQ(DebugRows()[0], ">");  // the DEBUG window starts afresh
+  EXPECT_TRUE(DebugShows(">A 5"));  // the DEBUG window keeps its lines
+  EXPECT_EQ(AttrAt(20, 2), 0x0F);   // in the new text colour
 }
 
 TEST_F(Colours, ALinkedColourFileIsSavedThroughTheLink) {
@@ -157,6 +158,32 @@ TEST_F(Colours, MonochromeStartSavesMonochromeColours) {
   Start({"BW"});
   Colors({});
   EXPECT_EQ(folder.ReadFile("colors.05k"), std::string(10, '\x0F').insert(9, 1, '\x70'));
+}
+
+// After COLORS (or BW) every field shows the machine again: the trace mark
+// as it is, and the DEBUG window's lines in the new text colour.
+TEST_F(Colours, RedrawKeepsTheTraceMarkAndTheDebugLines) {
+  for (const char* trace : {"TRACE", "TRACEFULL"}) {
+    for (bool bw : {false, true}) {
+      SCOPED_TRACE(std::string(trace) + (bw ? " BW" : " COLORS"));
+      ScreenRig rig;
+      rig.Start();
+      rig.Type({trace, "EVAL 12 + 1"});
+      const std::string mark = rig.Text(11, 2, 10);
+      if (bw) {
+        rig.Type({"BW"});
+      } else {
+        rig.keyboard.FeedText("COLORS");
+        rig.keyboard.Feed(kEnter);
+        rig.Keys({});
+      }
+      EXPECT_EQ(rig.Text(11, 2, 10), mark);
+      EXPECT_TRUE(rig.DebugShows("0013H 19T 000023O 0000000000010011Q"));
+      EXPECT_EQ(rig.AttrAt(20, 2), rig.Slot(ColourSlot::kText));
+      rig.Type({"TRACE"});
+      EXPECT_TRUE(rig.DebugShows("Trace is off"));  // it was still on
+    }
+  }
 }
 
 }  // namespace
