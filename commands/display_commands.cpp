@@ -1,11 +1,16 @@
 #include "commands/display_commands.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commands/command_screen.h"
+#include "commands/disassembler.h"
 #include "commands/help_text.h"
 #include "commands/sim_context.h"
 #include "commands/startup.h"
+#include "simcore/cell_value.h"
+#include "sourcedebug/debug_map.h"
 
 namespace zev {
 
@@ -24,8 +29,28 @@ void SourceCommand(SimContext& context, const CommandArgs&) {
     context.state.sourceDisplay = !context.state.sourceDisplay;
 }
 
+// Without a screen there is no source window, whose cursor line INFO tells:
+// headless it tells the PC's source line, in the window's four lines.
+void PrintPcSourceInfo(SimContext& context) {
+  if (context.map == nullptr || !context.map->MapLoaded()) return;
+  const std::uint16_t pc = context.machine.PC;
+  const std::optional<MapRecord> record = context.map->LineForAddress(pc);
+  if (!record) return;
+  std::string name = context.map->Modules().Name(record->module);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  std::string code = DisassembleLine({context.machine, context.symbols}, pc).text;
+  while (!code.empty() && code.back() == ' ') code.pop_back();
+  context.sink.WriteLine("Filename    : " + name);
+  context.sink.WriteLine("Line number : " + std::to_string(record->line) + "T");
+  context.sink.WriteLine("Address     : " + Hex4(pc) + "H");
+  context.sink.WriteLine("Disassembly : " + code);
+}
+
 void InfoCommand(SimContext& context, const CommandArgs&) {
-  if (context.screen != nullptr) context.screen->ShowSourceInfo();
+  if (context.screen != nullptr)
+    context.screen->ShowSourceInfo();
+  else
+    PrintPcSourceInfo(context);
 }
 
 void ColoursCommand(SimContext& context, const CommandArgs&) {

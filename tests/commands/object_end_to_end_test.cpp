@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <sys/wait.h>
@@ -91,6 +92,19 @@ TEST_F(EndToEnd, UploadThenLoadGivesTheSameMemory) {
   if (RunIn(folder_, "command -v srec_info >/dev/null") == 0) {
     EXPECT_EQ(RunIn(folder_, "srec_info copy.s19 >/dev/null 2>&1"), 0);
   }
+}
+
+// Headless there is no source window: INFO tells the PC's source line.
+TEST_F(EndToEnd, InfoTellsThePcSourceLineHeadless) {
+  const auto out = Simulate(folder_, "'*' prog", "LISTOFF\nGOTIL LOOP\nINFO\nCLEARMAP\nINFO\n");
+  const auto info = std::find(out.begin(), out.end(), "Filename    : prog.asm");
+  ASSERT_NE(info, out.end());
+  ASSERT_GE(out.end() - info, 4);
+  EXPECT_EQ(info[1], "Line number : 6T");
+  EXPECT_EQ(info[2], "Address     : 0206H");
+  EXPECT_THAT(info[3], StartsWith("Disassembly : LOOP "));
+  EXPECT_THAT(info[3], HasSubstr("DECX"));
+  EXPECT_EQ(std::count(out.begin(), out.end(), "Filename    : prog.asm"), 1);  // no map, no lines
 }
 
 TEST(EndToEndExamples, EveryExampleLoadsWithItsMapAndRunsToALabel) {
