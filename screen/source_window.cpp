@@ -385,14 +385,22 @@ void SourceWindow::PickModule() {
   const tui::PickResult result = list.Run(screen_, keyboard_);
   if (result.outcome != tui::PickOutcome::kChosen) return;
   selectedModule_ = static_cast<std::uint8_t>(result.index + 1);
-  target_ = 1;
-  pcLine_ = 0;
+  // The module that holds the PC keeps its PC line and marker in view;
+  // any other module opens at line 1.
+  const auto pcRecord = context_.state.sourceDisplay ? context_.map->LineForAddress(context_.machine.PC)
+                                                      : std::nullopt;
+  const bool holdsPc = pcRecord && pcRecord->module == selectedModule_;
+  target_ = holdsPc ? pcRecord->line : 1;
+  pcLine_ = holdsPc ? pcRecord->line : 0;
   if (!shown_) return;
   if (!EnsureModuleOpen()) {
     Leave();
     return;
   }
-  GoToLine(1);
+  if (holdsPc)
+    ShowPcLine();
+  else
+    GoToLine(1);
 }
 
 void SourceWindow::Info() {

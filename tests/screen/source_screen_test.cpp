@@ -282,6 +282,20 @@ TEST_F(SourceScreen, ModuleListShowsTheOtherFile) {
   EXPECT_EQ(PcRow(), "-->         JSR    SUB");
 }
 
+// Choosing the module that holds the PC keeps the PC line in view with its
+// marker, also after the other module was shown.
+TEST_F(SourceScreen, ModuleListBackToThePcModuleShowsThePcLine) {
+  StartOn();
+  Type({"T"});
+  ASSERT_EQ(PcRow(), "-->         JSR    SUB");
+  Keys({keys::Alt('M'), keys::kEnter});  // main.asm again
+  EXPECT_EQ(Source().OpenModule(), 1);
+  EXPECT_EQ(PcRow(), "-->         JSR    SUB");
+  Keys({keys::Alt('M'), keys::kDown, keys::kEnter, keys::Alt('M'), keys::kEnter});
+  EXPECT_EQ(PcRow(), "-->         JSR    SUB");
+  EXPECT_EQ(Source().PcLine(), 3);
+}
+
 TEST_F(SourceScreen, HorizontalOffsetStops) {
   StartOn();
   ASSERT_TRUE(Source().Shown());
