@@ -28,10 +28,17 @@ ColourSet LoadColourFile(const std::filesystem::path& folder, bool& error) {
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored)) return colours;
   std::string bytes;
-  if (!plat::ReadWholeFile(path, bytes, kColourSlotCount + 1) || bytes.size() != kColourSlotCount) {
+  if (!plat::ReadWholeFile(path, bytes, kColourSlotCount + 1)) {
     error = true;
     return colours;
   }
+  return ColourFileColours(bytes, error);
+}
+
+ColourSet ColourFileColours(std::string_view bytes, bool& error) {
+  error = bytes.size() != kColourSlotCount;
+  ColourSet colours = DefaultColours();
+  if (error) return colours;
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<std::uint8_t>(bytes[i]);
   return colours;
 }

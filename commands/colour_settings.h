@@ -62,6 +62,8 @@ inline std::uint8_t SlotAttr(const ColourSet& colours, ColourSlot slot) {
 // colors.05k of `folder`, or the defaults; `error` is set when the file is
 // there but its size is wrong (the defaults are taken then).
 ColourSet LoadColourFile(const std::filesystem::path& folder, bool& error);
+// The same for the bytes of a colors.05k already read.
+ColourSet ColourFileColours(std::string_view bytes, bool& error);
 
 // colors.05k in `folder` made anew with the eleven slot bytes. False with
 // the reason when it cannot be written; an old file is then left whole.

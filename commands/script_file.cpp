@@ -22,15 +22,21 @@ constexpr int kCtrlZ = 0x1A;
 
 bool ScriptFile::Open(const std::filesystem::path& file) {
   Close();
-  file_.open(file, std::ios::binary);
-  if (!file_) return false;
+  auto stream = std::make_unique<std::ifstream>(file, std::ios::binary);
+  if (!*stream) return false;
+  return Open(std::move(stream));
+}
+
+bool ScriptFile::Open(std::unique_ptr<std::istream> lines) {
+  Close();
+  if (lines == nullptr) return false;
+  file_ = std::move(lines);
   active_ = true;
   return true;
 }
 
 void ScriptFile::Close() {
-  if (file_.is_open()) file_.close();
-  file_.clear();
+  file_.reset();
   active_ = false;
   waiting_ = false;
   counter_ = 0;
@@ -50,13 +56,13 @@ bool ScriptFile::NextLine(MessageSink& sink, std::string& line) {
   // An empty file still gives one (empty) line, as reading a text file at
   // its end does: the script ends on it and its empty command is refused.
   std::string whole;
-  plat::ReadBoundedLine(file_, whole, kMaxEcho, kCtrlZ);
+  plat::ReadBoundedLine(*file_, whole, kMaxEcho, kCtrlZ);
   if (!whole.empty() && whole.back() == '\r') whole.pop_back();
   sink.WriteLine(whole);
   lineFromScript_ = true;
   const auto cut = whole.find_first_of(";\r");
   line = whole.substr(0, std::min<std::size_t>(cut, kCommandLineWidth));
-  if (plat::AtTextEnd(file_, kCtrlZ)) {
+  if (plat::AtTextEnd(*file_, kCtrlZ)) {
     Close();
     sink.WriteLine(kEndOfScript);
   }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,8 @@ class ScriptFile {
   // Makes the file the running script, not waiting; an active script is
   // abandoned. False when it cannot be opened.
   bool Open(const std::filesystem::path& file);
+  // The same for lines already open (a script held in memory).
+  bool Open(std::unique_ptr<std::istream> lines);
   void Close();
 
   // A script line opened another script. False (and the script closed) when
@@ -65,7 +69,7 @@ class ScriptFile {
   void WaitCountdown(Machine& machine, const RunMarkers& run, uint32_t cycles);
 
  private:
-  std::ifstream file_;
+  std::unique_ptr<std::istream> file_;
   bool active_ = false;
   bool waiting_ = false;
   int32_t counter_ = 0;

@@ -108,8 +108,12 @@ void LoadPersonalityFile(SimContext& context, const std::filesystem::path& folde
   Machine& machine = context.machine;
   ClearPersonality(machine);
   const auto path = folder / kPersonalityFile;
-  if (!IsRegularFile(path)) return;
-  const auto bytes = ReadBytes(path);
+  if (IsRegularFile(path)) ApplyPersonalityFile(context, ReadBytes(path));
+}
+
+void ApplyPersonalityFile(SimContext& context, const std::optional<std::string>& bytes) {
+  Machine& machine = context.machine;
+  ClearPersonality(machine);
   if (!bytes || bytes->size() != kPersonalityFileSize) {
     context.sink.WriteLine("Error in reading perosonality eprom file, clearing array.");
     return;

@@ -52,6 +52,9 @@ void SetMonochromeColours(SimContext& context);
 // eprom.per of `folder` into MOR and the personality image, or everything
 // cleared.
 void LoadPersonalityFile(SimContext& context, const std::filesystem::path& folder);
+// What LoadPersonalityFile does with the bytes of an eprom.per it found,
+// after clearing the personality.
+void ApplyPersonalityFile(SimContext& context, const std::optional<std::string>& bytes);
 // MOR then the 64 image bytes; false (with a message) when it cannot be
 // written.
 bool SavePersonalityFile(SimContext& context, const std::filesystem::path& folder);

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (when run as root), or prints
-# the one apt-get line that would. Usage: scripts/deps.sh [build|test]
+# the one apt-get line that would. Usage: scripts/deps.sh [build|test|fuzz]
 set -euo pipefail
 packages=(g++ cmake make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-build}" = test ]; then
   # Outside references and the terminal used by the end-to-end tests.
   packages+=(sdcc sdcc-ucsim srecord tmux)
+elif [ "${1:-build}" = fuzz ]; then
+  # clang with its libFuzzer and sanitizer runtimes.
+  packages+=(clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -99,7 +99,12 @@ MapLoadResult DebugMap::LoadMap(const std::filesystem::path& file) {
   if (ec || size <= kMapMagic.size() + 1) return result;
   std::ifstream in(file, std::ios::binary);
   if (!in) return result;
+  return LoadMap(in);
+}
 
+MapLoadResult DebugMap::LoadMap(std::istream& in) {
+  if (loaded_) ClearMap();
+  MapLoadResult result;
   MapByteReader reader(in);
   for (char expected : kMapMagic) {
     const auto b = reader.Byte();

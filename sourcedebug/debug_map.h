@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,8 @@ class ModuleTable {
 class DebugMap {
  public:
   MapLoadResult LoadMap(const std::filesystem::path& file);
+  // The same from bytes already open (the map's bytes in memory).
+  MapLoadResult LoadMap(std::istream& in);
   void ClearMap();
 
   bool MapLoaded() const { return loaded_; }

@@ -166,3 +166,22 @@ TEST_F(Scripts, BinaryScriptEndsWithoutHarm) {
 
 }  // namespace
 }  // namespace zev
+
+namespace zev {
+namespace {
+
+// A script held in memory runs as the same file would: echoed lines up to
+// the Ctrl-Z, then the end of the script.
+TEST_F(Scripts, AScriptFromMemoryRunsLikeItsFile) {
+  Start();
+  ASSERT_TRUE(Script().Open(std::make_unique<std::istringstream>("A 12 ; load A\r\nX 34\r\n\x1aA 99\r\n")));
+  const auto out = Run("");
+  EXPECT_THAT(out, ElementsAre("A 12 ; load A", "X 34", "End of script file reached "));
+  EXPECT_EQ(session_.machine.A, 0x12);
+  EXPECT_EQ(session_.machine.X, 0x34);
+  EXPECT_FALSE(Script().Active());
+  EXPECT_FALSE(Script().Open(std::unique_ptr<std::istream>()));
+}
+
+}  // namespace
+}  // namespace zev

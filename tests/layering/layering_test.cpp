@@ -24,7 +24,7 @@ struct Layer {
 
 // An arrow means "may include". Folders not made yet are listed so that
 // they start out right.
-const std::array<Layer, 13> kLayers{{
+const std::array<Layer, 14> kLayers{{
     {"platform", {}},
     {"textui", {"platform"}},
     {"assembler", {}},
@@ -38,8 +38,9 @@ const std::array<Layer, 13> kLayers{{
     {"screen", {"commands", "simcore", "sourcedebug", "pod", "platform", "textui"}},
     // The zev05k program's entry: any simulator folder.
     {"simulator", {"simcore", "sourcedebug", "pod", "commands", "screen", "platform", "textui"}},
-    // Tests and benchmarks may include anything.
+    // Tests, benchmarks and fuzz targets may include anything.
     {"tests", {"*"}},
+    {"fuzz", {"*"}},
 }};
 
 const Layer* FindLayer(std::string_view folder) {

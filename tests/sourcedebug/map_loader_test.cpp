@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -202,6 +203,31 @@ TEST(MapLoader, MissingFileIsInvalidAndClearMapForgetsEverything) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(map.LoadMap(fifo).status, MapLoadStatus::Invalid);
   EXPECT_EQ(InvalidMapMessage("x.map"), "Invalid map file : x.map");
+}
+
+}  // namespace
+}  // namespace zev
+
+namespace zev {
+namespace {
+
+// Bytes already in memory load as the same file from disk would: the
+// same records, and a short or foreign file rejected the same way.
+TEST(MapLoader, LoadsFromMemoryAsFromTheFile) {
+  TempDir dir;
+  const Bytes small = SmallMap();
+  const Bytes headerOnly(small.begin(), small.begin() + 27);
+  for (const Bytes& bytes : {small, headerOnly, Bytes{'Q', 'u'}}) {
+    DebugMap fromFile, fromMemory;
+    const auto onDisk = fromFile.LoadMap(dir.Write("prog.map", bytes));
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    const auto inMemory = fromMemory.LoadMap(in);
+    EXPECT_EQ(inMemory.status, onDisk.status);
+    EXPECT_EQ(inMemory.truncated, onDisk.truncated);
+    ASSERT_EQ(fromMemory.Records().size(), fromFile.Records().size());
+    for (std::size_t i = 0; i < fromFile.Records().size(); ++i)
+      EXPECT_EQ(fromMemory.Records()[i].name, fromFile.Records()[i].name);
+  }
 }
 
 }  // namespace
