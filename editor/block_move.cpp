@@ -181,6 +181,21 @@ void ParkWindowsAtBlockBegin(Editor& editor, int fileId) {
   });
 }
 
+// When the block's lines go behind a cursor elsewhere, the block's last
+// line goes with them but its tail after the block stays, joined to the
+// first line: a window whose cursor is on that tail follows it there (in
+// another text it would otherwise be left on a line of the target text).
+void FollowTailOfLastLine(Editor& editor, int fileId) {
+  const TextPosition begin = editor.BlockBegin;
+  const TextPosition end = editor.BlockEnd;
+  editor.ForEachWindowOnText(fileId, [&](EditWindow& window) {
+    if (&window == editor.CurrentWindow) return;
+    if (window.currentLine != end.line || window.cursorCol < end.col) return;
+    PlaceCursor(editor, window, {begin.line, begin.col + window.cursorCol - end.col});
+    editor.KeepCursorOnScreen(window);
+  });
+}
+
 }  // namespace
 
 void MoveBlock(Editor& editor) {
@@ -201,6 +216,7 @@ void MoveBlock(Editor& editor) {
     moved = &C == &A ? RotateWithinLine(editor, A, a, b, c) : MoveToOtherLine(editor, A, a, b, C, c);
   } else {
     ParkWindowsAtBlockBegin(editor, sourceId);
+    if (&C != &A && &C != &B) FollowTailOfLastLine(editor, sourceId);
     moved = MoveAcrossLines(editor, A, a, B, b, C, c);
   }
   if (!moved) return;
