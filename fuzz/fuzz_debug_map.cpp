@@ -24,11 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     (void)map.LineForAddress(record.address);
     if (!record.name.empty()) (void)map.AddressForName(record.name);
     fuzz::Check(record.name.size() <= zev::kMaxRecordName, "a record name longer than the map allows");
-    map.selectedModule = record.module;
-    map.targetLine = record.line;
-    (void)map.AddressForLine();
+    (void)map.AddressForLine(record.module, record.line);
   }
   for (int k = 0; k <= map.Modules().Count() + 1; ++k) (void)map.Modules().Name(k);
-  (void)map.CurrentRecord();
+  (void)map.AddTemporarySymbol("FUZZ", 0x200);
+  (void)map.AddressForName("FUZZ");
   return 0;
 }

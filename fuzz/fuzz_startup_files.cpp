@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/colour_settings.h"
 #include "commands/startup.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/sim_session.h"
@@ -14,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::SimSession session("");
   zev::SimContext& context = session.context;
 
-  const auto before = context.colours;
-  zev::ApplyColourFile(context, bytes);
-  if (size != before.size()) fuzz::Check(context.colours == before, "a colour file of the wrong size was taken");
-  zev::ApplyColourFile(context, std::nullopt);
+  bool error = false;
+  const zev::ColourSet colours = zev::ColourFileColours(bytes, error);
+  fuzz::Check(error == (size != colours.size()), "a colour file of the wrong size was taken, or a right one refused");
+  if (error) fuzz::Check(colours == zev::DefaultColours(), "a refused colour file left other colours than the defaults");
 
   zev::ApplyPersonalityFile(context, bytes);
   if (size == 65) {

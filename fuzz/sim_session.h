@@ -12,19 +12,25 @@
 #include <vector>
 
 #include "commands/batch_sink.h"
+#include "commands/command_codes.h"
 #include "commands/command_loop.h"
 #include "commands/dispatcher.h"
+#include "commands/object_services.h"
 #include "commands/sim_context.h"
 #include "simcore/machine.h"
 
 namespace fuzz {
 
-// LOADH, LOAD, SCRIPT, CAPTURE, UPLOAD, POD, PRINTON, TESTPORT, LOADMAP,
+// LOADH, LOAD, SCRIPT, CAPTURE, CAPTUREOFF, COLORS (which writes
+// colors.05k without a screen), UPLOAD, POD, PRINTON, TESTPORT, LOADMAP,
 // PROGRAM: they do nothing here.
 inline void Unbound(zev::SimContext&, const zev::CommandArgs&) {}
+using zev::CommandCode;
 inline constexpr zev::CommandBinding kNoDiskBindings[] = {
-    {3, Unbound},  {6, Unbound},  {14, Unbound}, {15, Unbound}, {20, Unbound},
-    {22, Unbound}, {26, Unbound}, {34, Unbound}, {38, Unbound}, {46, Unbound},
+    {CommandCode::kLoadHex, Unbound}, {CommandCode::kLoad, Unbound},      {CommandCode::kScript, Unbound},
+    {CommandCode::kCapture, Unbound}, {CommandCode::kCaptureOff, Unbound}, {CommandCode::kColors, Unbound},
+    {CommandCode::kUpload, Unbound},  {CommandCode::kPod, Unbound},       {CommandCode::kPrintOn, Unbound},
+    {CommandCode::kTestPort, Unbound}, {CommandCode::kLoadMap, Unbound},  {CommandCode::kProgram, Unbound},
 };
 
 inline std::vector<zev::CommandFamily> NoDiskFamilies() {
@@ -70,6 +76,7 @@ struct SimSession {
   zev::StreamLineInput keyboard{in, sink};
   StepBudget budget;
   zev::SimContext context{machine, sink, keyboard};
+  zev::ObjectServices services{context, std::nullopt};
   zev::Dispatcher dispatcher{NoDiskFamilies()};
 };
 
