@@ -174,7 +174,7 @@ namespace {
 // the Ctrl-Z, then the end of the script.
 TEST_F(Scripts, AScriptFromMemoryRunsLikeItsFile) {
   Start();
-  ASSERT_TRUE(Script().Open(std::make_unique<std::istringstream>("A 12 ; load A\r\nX 34\r\n\x1aA 99\r\n")));
+  ASSERT_TRUE(Script().Open(std::make_unique<std::istringstream>("A 12 ; load A\r\nX 34\r\n\x1a" "A 99\r\n")));
   const auto out = Run("");
   EXPECT_THAT(out, ElementsAre("A 12 ; load A", "X 34", "End of script file reached "));
   EXPECT_EQ(session_.machine.A, 0x12);
