@@ -1,17 +1,15 @@
 #include "workbench/batch_assemble.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <ostream>
 
-#include <sys/stat.h>
-
 #include "assembler/assembly_progress.h"
 #include "assembler/line_source.h"
 #include "assembler/operation_table.h"
+#include "platform/text_files.h"
 #include "workbench/batch_files.h"
 
 #ifndef KIT_VERSION
@@ -27,27 +25,12 @@ constexpr int kExitAssemblyError = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitUnreadable = 1;
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
-  // A device or pipe may never end (/dev/zero) or block the open (a FIFO):
-  // only a folder or a regular file goes on to be opened.
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-    reason = "not a regular file";
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    reason = std::strerror(errno);
-    return false;
-  }
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) reason = std::strerror(error);  // a folder fails here: "Is a directory"
-  return !failed;
+// The source as the platform reads whole files: a device or pipe, which may
+// never end (/dev/zero) or block the open (a FIFO), is never opened.
+bool ReadSource(const std::string& path, std::string& bytes, std::string& reason) {
+  if (plat::ReadWholeFile(path, bytes)) return true;
+  reason = errno == EINVAL ? "not a regular file" : std::strerror(errno);
+  return false;
 }
 
 }  // namespace
@@ -78,7 +61,7 @@ int RunBatchAssembly(const std::string& file, const AssemblerOptions& options,
                      const BatchSettings& settings, std::ostream& err) {
   std::string bytes;
   std::string reason;
-  if (!ReadWholeFile(file, bytes, reason)) {
+  if (!ReadSource(file, bytes, reason)) {
     err << "tarn05k: " << file << ": " << reason << "\n";
     return kExitUnreadable;
   }
