@@ -168,28 +168,29 @@ bool SocketBus::ShiftedBit() {
   return bit;
 }
 
-std::uint8_t SocketBus::ReadByte(std::uint16_t address) {
-  LdaExtended(address);
+std::uint8_t SocketBus::ShiftInByte() {
   unsigned result = 0;
   for (int i = 0; i < 8; ++i) {
     Asra();
     result = (result >> 1) | (ShiftedBit() ? 0x80u : 0u);
   }
-  JmpExtended(kByteLoop);
   return static_cast<std::uint8_t>(result);
+}
+
+std::uint8_t SocketBus::ReadByte(std::uint16_t address) {
+  LdaExtended(address);
+  const std::uint8_t result = ShiftInByte();
+  JmpExtended(kByteLoop);
+  return result;
 }
 
 std::uint8_t SocketBus::ReadMor() {
   LdaExtended(kMor);
   LdxImmediate(kMorReadValue);
   StxDirect(kTestControl);
-  unsigned result = 0;
-  for (int i = 0; i < 8; ++i) {
-    Asra();
-    result = (result >> 1) | (ShiftedBit() ? 0x80u : 0u);
-  }
+  const std::uint8_t result = ShiftInByte();
   JmpExtended(kByteLoop);
-  return static_cast<std::uint8_t>(result);
+  return result;
 }
 
 bool SocketBus::ReadPersonalityBit(int bit, ProgrammerConsole& out, bool& answered) {

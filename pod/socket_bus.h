@@ -65,6 +65,8 @@ class SocketBus {
   void Clocks(int pairs);
   bool AnswerBit();  // status bit 6
   bool ShiftedBit();  // after a shift: BCC, then the answer bit
+  // A's eight bits, least significant first: ASRA, then the shifted bit.
+  std::uint8_t ShiftInByte();
 
   plat::PrinterPort& port_;
   plat::Clock& clock_;
