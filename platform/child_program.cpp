@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 
 extern char** environ;
 
@@ -57,6 +58,22 @@ int WaitFor(pid_t pid) {
   return -1;
 }
 
+// The argument vector as posix_spawn takes it; points into `argv`.
+std::vector<char*> SpawnArguments(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  return args;
+}
+
+// Spawn attributes giving the child the default actions of `signals`.
+void ResetSignalsInChild(posix_spawnattr_t& attr, std::initializer_list<int> signals) {
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int signal : signals) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+}
+
 }  // namespace
 
 ChildResult RunChildProgram(const std::vector<std::string>& argv, TerminalHandOver& terminal) {
@@ -65,17 +82,11 @@ ChildResult RunChildProgram(const std::vector<std::string>& argv, TerminalHandOv
     result.error = "no program named";
     return result;
   }
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = SpawnArguments(argv);
 
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
+  ResetSignalsInChild(attr, {SIGINT, SIGQUIT});
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attr, &none);
@@ -140,9 +151,7 @@ std::optional<FedChild> StartFedChild(const std::vector<std::string>& argv) {
   int ends[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return std::nullopt;
   ::shutdown(ends[0], SHUT_WR);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = SpawnArguments(argv);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -152,12 +161,7 @@ std::optional<FedChild> StartFedChild(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
+  ResetSignalsInChild(attr, {SIGINT, SIGQUIT, SIGPIPE});
   posix_spawnattr_setpgroup(&attr, 0);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   pid_t pid = -1;
