@@ -29,19 +29,21 @@ class SourceMaker {
     source.includes["defs.inc"] = "* definitions\nK1 EQU $21\nK2 EQU {K1*2}\n\tLDA\t#K1\n INCLUDE 'deep.inc'\n";
     source.includes["deep.inc"] = " NOP\n LDX #2\n PAGE\n";
     source.includes["mixed.inc"] = " TAX\n";
+    source.includes["shapes.inc"] = ShapedFile();
     text += " INCLUDE \"defs.inc\"\n";
     const int lines = 30 + static_cast<int>(random_() % 150);
     errorAt_ = Chance(45) ? static_cast<int>(random_() % static_cast<unsigned>(lines)) : -1;
     for (int i = 0; i < lines; ++i) {
       if (i % 35 == 0) text += " ORG $" + Hex(0x0200 + (i / 35 % 3) * 0x60) + "\n";
       text += i == errorAt_ ? ErrorLine() : Line(i);
-      text += Chance(3) ? "\r\n" : "\n";
+      text += LineEnd();
     }
     // The labels the lines refer to, all defined here: forward references.
     text += "$ENDIF\n ORG $0300\n";
     for (int i = 0; i < 40; ++i) text += "LB" + std::to_string(i) + (i % 3 == 0 ? " NOP\n" : " DB " + std::to_string(i) + "\n");
     if (Chance(20)) text += " NOLIST\n NOP\n";
     if (Chance(60)) text += " END\n";
+    EndText(text);
     return source;
   }
 
@@ -70,6 +72,71 @@ class SourceMaker {
       case 6: return "{(K1+1)*2}";
       default: return "$E" + std::string(1, "0123456789ABCDEF"[random_() % 16]);
     }
+  }
+  // How a line ends: LF, CR LF, or a lone CR, which stays in the line.
+  std::string LineEnd() {
+    const unsigned roll = random_() % 100;
+    if (roll < 4) return "\r\n";
+    // Inside a comment, so the next line joins it; now and then bare.
+    if (roll < 5) return Chance(80) ? " ;\r" : "\r";
+    if (roll < 6) return " ;\r\r\n";
+    return "\n";
+  }
+  // The end of a text: sometimes no line end after the last line, a
+  // Ctrl-Z with something after it, or a Ctrl-Z alone.
+  void EndText(std::string& text) {
+    const unsigned roll = random_() % 100;
+    if (roll < 10 && !text.empty() && text.back() == '\n') text.pop_back();
+    if (roll >= 10 && roll < 16) text += "\x1A NOT SOURCE\n";
+    if (roll >= 16 && roll < 20) text += "\x1A";
+  }
+  // A line of exactly `length` characters around the 150-character
+  // normalised buffer and the 255-character line: comment, string or
+  // operand text runs to the end.
+  std::string ShapedLine(std::size_t length) {
+    std::string line;
+    switch (random_() % 4) {
+      case 0: line = Blank() + "NOP ;"; break;
+      case 1: line = " DB '"; break;
+      case 2: line = " DB 1,2,3,4,5,6,7,8,9,!1"; break;
+      default: line = "\tLDA\t#1\t;\t"; break;
+    }
+    const std::string fill = line.back() == '1' ? ",1" : std::string(1, "xX\t "[random_() % 4]);
+    while (line.size() < length) line += fill;
+    line.resize(length);
+    // Mostly closed, at the line's end or, past the cut at 255, just before it.
+    if (line[1] == 'D' && line[4] == '\'' && Chance(97))
+      line[length > 255 && Chance(80) ? 254 : length - 1] = '\'';
+    return line;
+  }
+  std::size_t ShapedLength() {
+    static constexpr std::size_t kLengths[] = {148, 149, 150, 151, 253, 254, 255, 256, 257, 300};
+    return kLengths[random_() % std::size(kLengths)];
+  }
+  // A tab after a label of every width, so the listing expands tabs from
+  // every column.
+  std::string TabbedLine(int i) {
+    std::string line = "T" + std::to_string(i) + std::string(random_() % 12, 'Z');
+    line += Chance(50) ? "\t" : " \t";
+    line += Chance(50) ? "LDA\t#1" : "DB\t'a\tb'";
+    if (Chance(50)) line += std::string(1 + random_() % 3, '\t') + ";\tend";
+    return line;
+  }
+  // An INCLUDE file of the same shapes: no labels, so it may come twice.
+  std::string ShapedFile() {
+    std::string text;
+    const int lines = 1 + static_cast<int>(random_() % 6);
+    for (int i = 0; i < lines; ++i) {
+      switch (random_() % 4) {
+        case 0: text += ShapedLine(ShapedLength()); break;
+        case 1: text += "\t" + Operation() + "\t;\t" + std::to_string(i); break;
+        case 2: text += ""; break;
+        default: text += " " + Operation(); break;
+      }
+      text += LineEnd();
+    }
+    EndText(text);
+    return text;
   }
   std::string Blank() { return Chance(20) ? "\t" : Chance(10) ? "   " : " "; }
   std::string Operation() {
@@ -126,10 +193,15 @@ class SourceMaker {
       case 15: return "$IF YES";
       case 16: return " IFNOT YES";
       case 17: return "M" + std::to_string(i);
+      case 18: return Chance(50) ? ShapedLine(ShapedLength()) : Blank() + Operation();
+      case 19: return TabbedLine(i);
+      case 20: return " INCLUDE shapes.inc";
       default: return Blank() + Operation();
     }
   }
   std::string ErrorLine() {
+    if (Chance(8)) return std::string(" NOP \0 x", 8);
+    if (Chance(4)) return std::string(" DB '\0'", 8);
     return Pick({" BOGUS 1", " LDA #$100", " LDA UNKNOWN", " BRA $0300", " DB 'open", " LDA {1+2",
                  " IF NOTSET", " DB {7/0}", " INCLUDE 'missing.inc'", " ORG $0500", "M1 NOP\nM1 NOP",
                  " BSET 9,$E0", " LDA ABCDEFGHIJKLMNOPQR", "THISISAVERYLONGLABEL NOP",

@@ -30,9 +30,11 @@ struct DiffOutputs {
 };
 
 // A random source from seed: instructions of every form, labels, EQU and
-// braced expressions, macros, INCLUDE files, conditionals, tabs, long
-// lines, page breaks and listing controls, the options, and now and then
-// an error at any stage.
+// braced expressions, macros, INCLUDE files, conditionals, tabs after
+// labels of every width, long lines and lines of exactly 148..257
+// characters, CR LF and lone CR line ends, a last line without a line end,
+// Ctrl-Z and NUL, INCLUDE files of the same shapes, page breaks and listing
+// controls, the options, and now and then an error at any stage.
 DiffSource GenerateDiffSource(uint32_t seed);
 
 }  // namespace tarn::testing
