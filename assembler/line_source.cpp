@@ -8,10 +8,19 @@ namespace tarn {
 
 MemoryLineSource::MemoryLineSource(std::string_view text) { SetText(text); }
 
+// A Ctrl-Z ends a DOS text file; whatever follows it is not source.
 void MemoryLineSource::SetText(std::string_view text) {
-  // A Ctrl-Z ends a DOS text file; whatever follows it is not source.
-  std::size_t end = text.find('\x1A');
-  text_.assign(text.substr(0, end));
+  text_.assign(text.substr(0, text.find('\x1A')));
+  IndexLines();
+}
+
+void MemoryLineSource::TakeText(std::string&& text) {
+  text_ = std::move(text);
+  if (const std::size_t end = text_.find('\x1A'); end != std::string::npos) text_.resize(end);
+  IndexLines();
+}
+
+void MemoryLineSource::IndexLines() {
   lines_.clear();
   std::size_t start = 0;
   while (start < text_.size()) {
@@ -41,7 +50,7 @@ bool MemoryLineSource::LoadFile(const std::string& path, std::string* reason) {
     if (reason != nullptr) *reason = std::strerror(error);
     return false;
   }
-  SetText(text);
+  TakeText(std::move(text));
   return true;
 }
 

@@ -30,6 +30,8 @@ class MemoryLineSource final : public LineSource {
   // Reads a file; false (and a reason) when it cannot be read.
   bool LoadFile(const std::string& path, std::string* reason);
   void SetText(std::string_view text);
+  // The same, keeping the text itself rather than a copy of it.
+  void TakeText(std::string&& text);
 
   LineRef FirstLineOf() override;
   LineRef NextLine(LineRef line) override;
@@ -42,6 +44,8 @@ class MemoryLineSource final : public LineSource {
     std::size_t start;
     std::size_t length;
   };
+  void IndexLines();
+
   std::string text_;
   std::vector<Span> lines_;
 };

@@ -29,10 +29,9 @@ std::string_view StripFolder(std::string_view path) {
   return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
-void CopyRaw(SourceLine& line, const char* chars, std::size_t length) {
-  std::size_t n = std::min<std::size_t>(length, kRawChars);
-  std::copy(chars, chars + n, line.raw);
-  line.rawLength = static_cast<int>(n);
+// A line is taken where it stands, cut to 255 characters.
+std::string_view CutRaw(const char* chars, std::size_t length) {
+  return std::string_view(chars, std::min<std::size_t>(length, kRawChars));
 }
 
 }  // namespace
@@ -182,14 +181,15 @@ struct SourceInput::IncludeLevel {
   int nameIndex = 0;
   int fileNumber = 0;
   long lineCount = 0;
-  std::string pending;  // read ahead, so the end of the file is known
-  bool atEnd = false;
+  std::string_view pending;  // read ahead, so the end of the file is known
+  // A file that does not hold its text is read into these in turn: the
+  // line delivered stays whole while the next one is read.
+  std::string buffers[2];
+  int nextBuffer = 0;
 };
 
 SourceInput::SourceInput(LineSource& main, IncludeOpener& opener, AssemblyProgress& progress)
-    : main_(main), opener_(opener), progress_(progress) {
-  readBuffer_.reserve(kRawChars);
-}
+    : main_(main), opener_(opener), progress_(progress) {}
 
 SourceInput::~SourceInput() = default;
 
@@ -225,6 +225,7 @@ void SourceInput::StartPass(int pass) {
 
 void SourceInput::CloseIncludes() {
   includes_.clear();
+  left_.reset();
   depth_ = 1;
 }
 
@@ -250,11 +251,13 @@ bool SourceInput::NextLine(SourceLine& line, InputStatus& status) {
 void SourceInput::DeliverMacroLine(SourceLine& line) {
   line.macroLine = nextMacroLine_;
   const MacroLine& body = macroLines_[nextMacroLine_++];
+  // Stored text is not added to while an expansion runs: a MACRO inside
+  // one is refused before it reads anything.
   const char* text = macroText_.data() + body.start;
-  std::copy(text, text + body.length, line.raw);
-  std::copy(text, text + body.length, line.normal);
-  line.rawLength = line.normalLength = body.length;
-  line.hasTab = std::find(text, text + body.length, '\t') != text + body.length;
+  line.raw = std::string_view(text, static_cast<std::size_t>(body.length));
+  line.normal = text;
+  line.normalLength = body.length;
+  line.hasTab = body.hasTab;
   line.fromMacro = true;
   line.inIncludeFile = inIncludeFile_;
   if (--macroLinesLeft_ == 0) {
@@ -266,12 +269,13 @@ void SourceInput::DeliverMacroLine(SourceLine& line) {
 // A line of the main source or the innermost INCLUDE file, normalised.
 bool SourceInput::ReadSourceLine(SourceLine& line, InputStatus& status) {
   if (depth_ == 1) {
+    line.normal = line.normalChars;
     if (editorLine_ == nullptr) {
-      line.rawLength = line.normalLength = 0;
+      line.raw = {};
+      line.normalLength = 0;
       return false;
     }
-    CopyRaw(line, main_.LineChars(editorLine_),
-            static_cast<std::size_t>(std::max(0, main_.LineLength(editorLine_))));
+    line.raw = CutRaw(main_.LineChars(editorLine_), static_cast<std::size_t>(std::max(0, main_.LineLength(editorLine_))));
     editorLine_ = main_.NextLine(editorLine_);
     ++editorLines_;
     inIncludeFile_ = false;
@@ -282,7 +286,8 @@ bool SourceInput::ReadSourceLine(SourceLine& line, InputStatus& status) {
     return true;  // status says why
   }
   line.inIncludeFile = inIncludeFile_;
-  const NormalisedLine normal = NormaliseScan(line.Raw(), line.normal);
+  line.normal = line.normalChars;
+  const NormalisedLine normal = NormaliseScan(line.Raw(), line.normalChars);
   line.normalLength = normal.length;
   line.hasTab = normal.tab;
   // A NUL would end the name it falls into in the debug map and shift
@@ -298,13 +303,13 @@ bool SourceInput::ReadSourceLine(SourceLine& line, InputStatus& status) {
 
 bool SourceInput::ReadIncludeLine(SourceLine& line, InputStatus& status) {
   IncludeLevel& level = *includes_.back();
-  CopyRaw(line, level.pending.data(), level.pending.size());
+  line.raw = CutRaw(level.pending.data(), level.pending.size());
   ++level.lineCount;
   inIncludeFile_ = true;
   lastNameIndex_ = level.nameIndex;
   lastLineNumber_ = level.lineCount;
   lastFileNumber_ = level.fileNumber;
-  if (!level.file->ReadLine(level.pending, kRawChars)) {
+  if (!ReadAhead(level)) {
     if (level.file->ReadFailed()) {
       status = {AsmError::kIncludeUnreadable, nullptr};
       return false;
@@ -314,7 +319,14 @@ bool SourceInput::ReadIncludeLine(SourceLine& line, InputStatus& status) {
   return true;
 }
 
+bool SourceInput::ReadAhead(IncludeLevel& level) {
+  std::string& buffer = level.buffers[level.nextBuffer];
+  level.nextBuffer ^= 1;
+  return level.file->ViewLine(level.pending, buffer, kRawChars);
+}
+
 void SourceInput::LeaveIncludeLevel() {
+  left_ = std::move(includes_.back());
   includes_.pop_back();
   --depth_;
   if (depth_ == 1) {
@@ -427,7 +439,7 @@ InputStatus SourceInput::IncludeFileNamed(std::string_view operand, std::string_
   includeNames_.push_back(openedName);
   name = openedName;
   // An empty file still delivers one empty line, as a DOS text read does.
-  if (!level->file->ReadLine(level->pending, kRawChars) && level->file->ReadFailed())
+  if (!ReadAhead(*level) && level->file->ReadFailed())
     return {AsmError::kIncludeUnreadable, nullptr};
   includes_.push_back(std::move(level));
   ++depth_;
@@ -452,8 +464,10 @@ InputStatus SourceInput::DefineMacro(const ParameterList& parameters, bool lineF
     }
     // The normalised text, cut to 50, and one more blank: a body line is
     // stored (and listed) with that blank even after the normaliser's own.
-    MacroLine body{macroText_.size(), std::min(line.normalLength, kMacroLineChars) + 1};
-    macroText_.append(line.normal, static_cast<std::size_t>(body.length - 1));
+    const int kept = std::min(line.normalLength, kMacroLineChars);
+    const bool tab = std::find(line.normal, line.normal + kept, '\t') != line.normal + kept;
+    MacroLine body{macroText_.size(), kept + 1, tab};
+    macroText_.append(line.normal, static_cast<std::size_t>(kept));
     macroText_.push_back(' ');
     macroLines_.push_back(body);
   }

@@ -32,16 +32,24 @@ inline constexpr int kMacroArguments = 9;
 inline constexpr int kMaxMacroChain = 1000;
 
 struct SourceLine {
-  char raw[kRawChars];
-  int rawLength = 0;
-  char normal[kNormalChars];
+  SourceLine() = default;
+  SourceLine(const SourceLine&) = delete;  // normal may point into it
+  SourceLine& operator=(const SourceLine&) = delete;
+
+  // The line as read, at most 255 characters: a view of the source's own
+  // text (the main source, an INCLUDE file or a stored macro body line),
+  // valid until the next line is read.
+  std::string_view raw;
+  // The normalised text: normalChars, or the stored body line of a macro.
+  const char* normal = normalChars;
   int normalLength = 0;
+  char normalChars[kNormalChars];
   bool fromMacro = false;      // delivered by a macro expansion
   bool lastMacroLine = false;  // ... as its last line
   bool inIncludeFile = false;  // read from an INCLUDE file (or expanded from a call there)
   bool hasTab = true;          // false when raw is known to hold no tab
   std::size_t macroLine = 0;   // which stored body line, when fromMacro
-  std::string_view Raw() const { return {raw, static_cast<std::size_t>(rawLength)}; }
+  std::string_view Raw() const { return raw; }
   std::string_view Normal() const { return {normal, static_cast<std::size_t>(normalLength)}; }
 };
 
@@ -162,6 +170,7 @@ class SourceInput {
   struct MacroLine {
     std::size_t start;
     int length;
+    bool hasTab;  // in a string
   };
 
   void SetSkipByCondition(bool on);
@@ -169,6 +178,7 @@ class SourceInput {
   bool ReadIncludeLine(SourceLine& line, InputStatus& status);
   void DeliverMacroLine(SourceLine& line);
   void LeaveIncludeLevel();
+  static bool ReadAhead(IncludeLevel& level);
   void CloseIncludes();
 
   LineSource& main_;
@@ -180,13 +190,13 @@ class SourceInput {
   long editorLines_ = 0;
   long totalLines_ = 0;
   std::vector<std::unique_ptr<IncludeLevel>> includes_;  // depth 2.. at index 0..
+  std::unique_ptr<IncludeLevel> left_;  // the level just left: its last line is still in use
   int depth_ = 1;
   bool inIncludeFile_ = false;
   std::vector<std::string> includeNames_;  // every INCLUDE of this pass, as opened
   int lastNameIndex_ = -1;                 // into includeNames_; -1: the main source
   long lastLineNumber_ = 0;
   int lastFileNumber_ = 1;
-  std::string readBuffer_;
 
   std::vector<std::string> sourceFiles_;  // entry 0 is the main source
   int sourceFileCount_ = 1;

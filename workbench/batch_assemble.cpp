@@ -68,7 +68,7 @@ int RunBatchAssembly(const std::string& file, const AssemblerOptions& options,
   // Read as INCLUDE files are: one file line is one source line (cut at
   // 255 characters, tabs kept), so every NAME:LINE: is the file's own line.
   MemoryLineSource source;
-  source.SetText(bytes);
+  source.TakeText(std::move(bytes));
   const auto& cycles = CycleTable();
   DiskOutputOpener opener({settings.clock, settings.tabWidth, cycles});
   DiskIncludeOpener includes;

@@ -15,6 +15,7 @@
 
 #include "assembler/map_writer.h"
 #include "assembler/object_writer.h"
+#include "platform/text_files.h"
 
 namespace tarn {
 
@@ -169,47 +170,6 @@ std::string CaseOf(std::string text, bool upper) {
   return text;
 }
 
-class DiskIncludeFile final : public IncludeFile {
- public:
-  explicit DiskIncludeFile(std::FILE* file) : file_(file) {}
-  ~DiskIncludeFile() override { std::fclose(file_); }
-  DiskIncludeFile(const DiskIncludeFile&) = delete;
-  DiskIncludeFile& operator=(const DiskIncludeFile&) = delete;
-
-  bool ReadLine(std::string& line, std::size_t maxChars) override {
-    line.clear();
-    if (atEnd_) return false;
-    int c = std::getc(file_);
-    // A Ctrl-Z after the last line ends the text; it is no line of its own.
-    if (c == EOF || c == 0x1A) return Finish();
-    // Characters beyond maxChars are read and dropped, so a huge line costs
-    // time but no memory.
-    while (c != EOF && c != '\n') {
-      if (c == 0x1A) {  // DOS end of text
-        atEnd_ = true;
-        break;
-      }
-      if (line.size() < maxChars) line.push_back(static_cast<char>(c));
-      c = std::getc(file_);
-    }
-    if (c == EOF) Finish();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return !failed_ || !line.empty();
-  }
-
-  bool ReadFailed() const override { return failed_; }
-
- private:
-  bool Finish() {
-    atEnd_ = true;
-    failed_ = std::ferror(file_) != 0;
-    return false;
-  }
-  std::FILE* file_;
-  bool atEnd_ = false;
-  bool failed_ = false;
-};
-
 IncludeOpenResult OpenExisting(const std::string& name, const struct stat& info) {
   IncludeOpenResult result;
   result.openedName = name;
@@ -217,13 +177,14 @@ IncludeOpenResult OpenExisting(const std::string& name, const struct stat& info)
     result.status = IncludeOpenStatus::kNotAFile;  // folders, devices, pipes
     return result;
   }
-  std::FILE* file = std::fopen(name.c_str(), "rb");
-  if (file == nullptr) {
+  // Read once, whole, so its lines are handed to the assembler in place.
+  std::string text;
+  if (!plat::ReadWholeFile(name, text)) {
     result.status = IncludeOpenStatus::kUnreadable;
     return result;
   }
   result.status = IncludeOpenStatus::kOpened;
-  result.file = std::make_unique<DiskIncludeFile>(file);
+  result.file = std::make_unique<TextIncludeFile>(std::move(text));
   return result;
 }
 

@@ -25,6 +25,23 @@
 
 namespace tarn {
 #include "tests/assembler/memory_assembly.inc"
+
+// INCLUDE files held whole and read in place, as the program reads them.
+class TextIncludes final : public IncludeOpener {
+ public:
+  explicit TextIncludes(const std::map<std::string, std::string>& files) : files_(files) {}
+  IncludeOpenResult Open(const std::string& name) override {
+    IncludeOpenResult result;
+    auto at = files_.find(name);
+    if (at == files_.end()) return result;
+    result.status = IncludeOpenStatus::kOpened;
+    result.file = std::make_unique<TextIncludeFile>(std::string(at->second));
+    return result;
+  }
+
+ private:
+  const std::map<std::string, std::string>& files_;
+};
 }  // namespace tarn
 
 namespace tarn_reference {
@@ -47,15 +64,19 @@ TEST(Differential, EveryOutputByteAsTheReferenceWritesIt) {
   for (uint32_t seed = 1; seed <= kSources && failures < 3; ++seed) {
     const DiffSource source = GenerateDiffSource(seed);
     const DiffOutputs expected = tarn_reference::AssembleInMemory(source);
-    const DiffOutputs actual = tarn::AssembleInMemory(source);
     if (expected.status != 0) ++errors;
-    if (actual == expected) continue;
-    ++failures;
-    ADD_FAILURE() << "seed " << seed << "\nexpected " << Describe(expected) << "\nactual   " << Describe(actual)
-                  << (actual.object != expected.object ? "\nobject differs" : "")
-                  << (actual.listing != expected.listing ? "\nlisting differs" : "")
-                  << (actual.map != expected.map ? "\nmap differs" : "") << "\nsource:\n"
-                  << source.main;
+    tarn::TextIncludes inPlace(source.includes);
+    for (const bool viewed : {false, true}) {
+      const DiffOutputs actual = viewed ? tarn::AssembleInMemory(source, inPlace) : tarn::AssembleInMemory(source);
+      if (actual == expected) continue;
+      ++failures;
+      ADD_FAILURE() << "seed " << seed << (viewed ? " (INCLUDE files read in place)" : "") << "\nexpected "
+                    << Describe(expected) << "\nactual   " << Describe(actual)
+                    << (actual.object != expected.object ? "\nobject differs" : "")
+                    << (actual.listing != expected.listing ? "\nlisting differs" : "")
+                    << (actual.map != expected.map ? "\nmap differs" : "") << "\nsource:\n"
+                    << source.main;
+    }
   }
   // The sources reach both the end and every kind of failure.
   EXPECT_GT(errors, static_cast<int>(kSources / 6));

@@ -145,8 +145,8 @@ TEST_P(Splits, Line) {
     input.ElseIf();  // skipping on
   }
   SourceLine line;
-  line.rawLength = 0;
-  NormaliseLine(GetParam().raw, line.normal, line.normalLength);
+  line.raw = {};
+  NormaliseLine(GetParam().raw, line.normalChars, line.normalLength);
   SplitFields fields = input.SplitLine(line);
   EXPECT_EQ(fields.hasLabel ? std::string(fields.Label()) : "", GetParam().label);
   EXPECT_EQ(fields.hasOperation ? std::string(fields.word) : "", GetParam().word);
