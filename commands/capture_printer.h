@@ -23,6 +23,8 @@ class PrinterEcho : public MessageOutput {
   void Attach(MessageOutput* screen) { screen_ = screen; }
   MessageOutput* Screen() const { return screen_; }
 
+  // The screen side counts the failures a headless run reports at its end.
+  void Numbered(int n) override { screen_->Numbered(n); }
   void Write(std::string_view text) override { screen_->Write(text); }
   void WriteLine(std::string_view text) override { screen_->WriteLine(text); }
   void Bell() override { screen_->Bell(); }

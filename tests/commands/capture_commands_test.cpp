@@ -103,6 +103,13 @@ TEST_F(Capture, PrinterEchoCopiesMessagesRegisterLinesAndNotices) {
   EXPECT_EQ(session_.machine.hooks.messages, &session_.sink);
 }
 
+TEST_F(Capture, MessagesEchoedToThePrinterStillCountAsFailures) {
+  Services(session_.context).printer.SetSetting(Path("printer.txt"));
+  Run("PRINTON\nNOSUCH\n");
+  EXPECT_THAT(File("printer.txt"), Contains("No such command."));
+  EXPECT_TRUE(session_.sink.Failed());
+}
+
 TEST_F(Capture, PrinterThatCannotBeOpenedLeavesEchoOff) {
   Services(session_.context).printer.SetSetting(Path("no/dir/printer"));
   EXPECT_THAT(Run("PRINTON\n"), ElementsAre(std::string(kPrinterMissing)));
