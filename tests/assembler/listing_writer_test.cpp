@@ -171,6 +171,27 @@ TEST_F(ListingTest, ARestLongerThanAPageBreaksAgain) {
   for (const auto& line : Lines()) EXPECT_LE(line.size(), 50u);
 }
 
+// Every width from the indent + 9 up is honoured: the last nine columns of
+// a continuation line then lie past the indent, so each line takes at
+// least one character of the rest. Narrower widths are taken as 38.
+TEST_F(ListingTest, NarrowPagesDownToThirtyEightColumnsAreHonoured) {
+  struct Case {
+    int asked;
+    std::size_t used;
+  };
+  for (const Case c : {Case{39, 39}, Case{38, 38}, Case{37, 38}, Case{10, 38}}) {
+    SCOPED_TRACE(c.asked);
+    Make(false);
+    writer_->SetPageWidth(c.asked);
+    ASSERT_TRUE(writer_->WriteFirstHeading());
+    const std::size_t perContinuation = c.used - 29;
+    ASSERT_TRUE(writer_->ListText(std::string(c.used + perContinuation + 5, 'x')));
+    EXPECT_EQ(Body(), (std::vector<std::string>{std::string(c.used, 'x'),
+                                                std::string(29, ' ') + std::string(perContinuation, 'x'),
+                                                std::string(c.used - 5, ' ') + std::string(5, 'x')}));
+  }
+}
+
 TEST_F(ListingTest, PagesHoldTheirHeadingAndPageLengthMinusEightLines) {
   Make(false);
   writer_->SetPageLength(10);

@@ -39,10 +39,12 @@ class ListingWriter : public ListingOutput {
  public:
   static constexpr int kDefaultPageLength = 66;
   static constexpr int kDefaultPageWidth = 79;
-  // Broken lines continue after this indent; a narrower page could never
-  // make progress, so PAGEWIDTH is not taken below kMinPageWidth.
+  // Broken lines continue after this indent. The break looks for a blank
+  // in the last nine columns; on a page narrower than the indent + 9 it
+  // finds one in the indent itself and a line never ends, so PAGEWIDTH is
+  // not taken below kMinPageWidth.
   static constexpr int kContinuationIndent = 29;
-  static constexpr int kMinPageWidth = 40;
+  static constexpr int kMinPageWidth = kContinuationIndent + 9;
 
   ListingWriter(ListingSettings settings, std::unique_ptr<OutputSink> sink);
 
