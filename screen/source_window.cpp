@@ -296,11 +296,9 @@ bool SourceWindow::HandleAltKey(plat::Key key) {
       if (const auto address = CursorAddress()) TypeCommand("GOTIL ", *address);
       break;
     case 'B':
-      if (const auto address = CursorAddress()) {
-        TypeCommand("BR ", *address);
-      } else {
-        context_.sink.Write(">");
-      }
+      // Without code the prompt comes back after the message, with the
+      // characters typed before the key.
+      if (const auto address = CursorAddress()) TypeCommand("BR ", *address);
       break;
     case 'F': Find(); break;
     case 'L': FindNext(); break;

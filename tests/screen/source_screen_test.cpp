@@ -118,6 +118,10 @@ TEST_F(SourceScreen, AltBreakpointShowsInTheMarginAndInTheBreakpointList) {
   EXPECT_TRUE(DebugShows(std::string(kNoCodeForLine)));
   EXPECT_EQ(display.Bells(), bells + 1);
   EXPECT_EQ(LastDebugRow(), ">");
+  // Characters typed before the key come back after the prompt, as the
+  // line still holds them.
+  Keys({plat::Key::Char('R'), plat::Key::Char('E'), keys::Alt('B')});
+  EXPECT_EQ(LastDebugRow(), ">RE");
 }
 
 TEST_F(SourceScreen, EveryMarkerOfPcCursorAndBreakpointInItsAttribute) {
