@@ -51,8 +51,9 @@ uint8_t Sum(const std::vector<uint8_t>& bytes) {
   return static_cast<uint8_t>(sum);
 }
 
-// Addresses count on past $FFFF instead of wrapping round into the ports.
-void PokeRun(ObjectTarget& target, uint32_t address, const uint8_t* data, std::size_t n) {
+// Addresses count on past $FFFF (and past the top of an Intel HEX linear
+// base) instead of wrapping round into the ports.
+void PokeRun(ObjectTarget& target, uint64_t address, const uint8_t* data, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i, ++address) {
     if (address < kLoadLimit) target.Poke(static_cast<uint16_t>(address), data[i]);
   }
@@ -115,7 +116,7 @@ ObjectLoadResult LoadIntelHex(std::istream& in, ObjectTarget& target) {
     const uint32_t offset = (*bytes)[1] << 8 | (*bytes)[2];
     const uint32_t upper = n >= 2 ? uint32_t{data[0]} << 8 | data[1] : 0;
     if (type == 0) {
-      PokeRun(target, base + offset, data, n);
+      PokeRun(target, uint64_t{base} + offset, data, n);
       ++result.records;
     } else if (type == 2) {
       base = upper << 4;

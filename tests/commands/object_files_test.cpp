@@ -140,6 +140,14 @@ TEST(IntelHexLoad, AddressRecordsMoveDataOutOfTheChip) {
   EXPECT_EQ(log.pokes, expected);
 }
 
+TEST(IntelHexLoad, DataAtTheTopOfTheLinearSpaceDoesNotWrapIntoThePorts) {
+  PokeLog log;
+  // Base $FFFF0000, offset $FFFF: the second byte would be address 0.
+  const auto result = LoadHex(":02000004FFFFFC\n:02FFFF00AABB9B\n", log);
+  EXPECT_EQ(result.stop, LoadStop::None);
+  EXPECT_TRUE(log.pokes.empty());
+}
+
 std::array<CellValue, kLoadLimit> EmptyCells() {
   std::array<CellValue, kLoadLimit> cells;
   cells.fill(kCellXX);
