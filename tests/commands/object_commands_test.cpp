@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "commands/command_screen.h"
 #include "commands/object_commands.h"
 #include "object_fixtures.h"
 #include "session.h"
@@ -65,6 +66,34 @@ TEST_F(ObjectCommands, MissingFileCancelsTheLoadAndTheNextLineIsACommand) {
   EXPECT_THAT(out, ElementsAre("      No such file : " + Path("nothere.s19"), StartsWith("PC=XXXX"),
                                "Loading - loaded.", "No MAP file loaded"));
   EXPECT_EQ(Cell(0x200), 0xA6);
+}
+
+// On the screen someone can answer: the question is asked until a name is
+// found or the answer is empty.
+class QuietScreen : public CommandScreen {
+ public:
+  void ToggleSourceDisplay() override {}
+  void ShowSourceInfo() override {}
+  bool RedrawBreakpointMarks() override { return false; }
+  void RunColoursDialog() override {}
+  void ShowMonochrome() override {}
+  void OpenHelp(std::string_view) override {}
+};
+
+TEST_F(ObjectCommands, OnTheScreenAMissingFileIsAskedForAgain) {
+  QuietScreen screen;
+  session_.context.screen = &screen;
+  Write("prog.s19", testing::ProgramS19());
+  const auto out = Run("LOAD " + Path("nothere") + "\n" + Path("gone") + "\n" + Path("prog") + "\n");
+  EXPECT_THAT(out, ElementsAre("      No such file : " + Path("nothere.s19"), " Name of object file: ",
+                               "      No such file : " + Path("gone.s19"), " Name of object file: ",
+                               "Loading - loaded.", "No MAP file loaded"));
+  EXPECT_EQ(Cell(0x200), 0xA6);
+
+  // An empty answer cancels: memory stays as it was and the next line is a command.
+  EXPECT_THAT(Run("LOADH " + Path("nothere") + "\n\nREG\n"),
+              ElementsAre("      No such file : " + Path("nothere.hex"), " Name of object file: ", StartsWith("PC=XXXX")));
+  session_.context.screen = nullptr;
 }
 
 TEST_F(ObjectCommands, EmptyNameIsMessage19) {
