@@ -56,6 +56,25 @@ TEST_F(CommandLoopTest, ValueCommandsWithoutAValueAreIgnoredSilently) {
   EXPECT_EQ(session.machine.PC, 0x200);
 }
 
+// Names kept without a command: with a value each answers message 16; alone,
+// those whose code takes a value (50..120) say nothing and the others answer.
+TEST_F(CommandLoopTest, NamesWithoutACommandAnswerByTheirCode) {
+  const std::vector<std::string> noValue{kNoSuchCommand};
+  const std::vector<std::string> silent;
+  const std::pair<const char*, bool> cases[] = {
+      {"SAVE", false},   {"RESTORE", false}, {"HC05J1", false}, {"HC05J2", false}, {"TCMP", true},
+      {"TCAP", true},    {"PRTC", true},     {"PORTC", true},   {"PRTD", true},    {"PORTD", true},
+      {"DDRC", true},    {"DDRD", true},     {"INPUTC", true},  {"INPUTD", true},  {"PROG", true},
+      {"TCR", true},     {"TSR", true},      {"ICH", true},     {"ICL", true},     {"OCH", true},
+      {"OCL", true},     {"CNTH", false},    {"CNTL", false},   {"ACH", false},    {"ACL", false},
+      {"COPON", false},  {"COPOFF", false},  {"INTEDGE", false}, {"INTLEVEL", false},
+  };
+  for (const auto& [name, takesValue] : cases) {
+    EXPECT_EQ(session.Execute(std::string(name) + " 1\n"), noValue) << name;
+    EXPECT_EQ(session.Execute(std::string(name) + "\n"), takesValue ? silent : noValue) << name;
+  }
+}
+
 TEST_F(CommandLoopTest, CommandWordsAreNotCaseSensitive) {
   EXPECT_THAT(session.Execute("eval 10\nEvAl 10\n"),
               ElementsAre("0010H 16T 000020O 0000000000010000Q",
