@@ -82,8 +82,9 @@ constexpr std::array<HelpTopic, 13> kTopics{{
     {"SOURCE DEBUG",
      "An object file loads together with its MAP file; the source window then\n"
      "follows the PC through the source files. SOURCE shows or hides it, INFO\n"
-     "tells the source line of the PC, LOADMAP and CLEARMAP load and forget a\n"
-     "map, and symbol names can be typed wherever a number is asked for."},
+     "tells the file, line, address and code of its cursor line (headless: of\n"
+     "the PC's line), LOADMAP and CLEARMAP load and forget a map, and symbol\n"
+     "names can be typed wherever a number is asked for."},
     {"INTERRUPTS",
      "IRQ 0 / IRQ 1 sets the IRQ pin; a falling edge requests the external\n"
      "interrupt (vector $3FA). The timer interrupt uses $3F8, SWI $3FC, reset\n"
