@@ -36,12 +36,16 @@ std::vector<std::filesystem::path> ModuleFileCandidates(const std::filesystem::p
   std::replace(slashed.begin(), slashed.end(), '\\', '/');
   std::vector<std::filesystem::path> list;
   AddCandidate(list, folder, written);
-  AddCandidate(list, folder, slashed);
-  for (bool upper : {true, false}) AddCandidate(list, folder, CaseOf(slashed, upper));
-  // The folders as written, only the file name in another case.
-  const std::size_t cut = slashed.rfind('/') + 1;  // 0 when there is no folder
-  for (bool upper : {true, false})
-    AddCandidate(list, folder, slashed.substr(0, cut) + CaseOf(slashed.substr(cut), upper));
+  // Last, a relative name from the root, where a map made on DOS also
+  // looked (the root of the current drive).
+  for (const std::filesystem::path& base : {folder, std::filesystem::path("/")}) {
+    AddCandidate(list, base, slashed);
+    for (bool upper : {true, false}) AddCandidate(list, base, CaseOf(slashed, upper));
+    // The folders as written, only the file name in another case.
+    const std::size_t cut = slashed.rfind('/') + 1;  // 0 when there is no folder
+    for (bool upper : {true, false})
+      AddCandidate(list, base, slashed.substr(0, cut) + CaseOf(slashed.substr(cut), upper));
+  }
   return list;
 }
 

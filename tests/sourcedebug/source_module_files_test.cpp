@@ -3,6 +3,8 @@
 // file the workbench wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -45,6 +47,20 @@ TEST(ModuleFiles, NameAsWrittenThenSlashesThenCase) {
       EXPECT_EQ(*found, dir.path() / c.found);
     }
   }
+}
+
+// A relative name not found under the folder is looked for from the root
+// last, as DOS looked in the root of the current drive.
+TEST(ModuleFiles, RelativeNameIsTriedFromTheRootLast) {
+  const auto candidates = ModuleFileCandidates("/work/proj", "SRC\\MAIN.ASM");
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_EQ(candidates.front(), std::filesystem::path("/work/proj/SRC\\MAIN.ASM"));
+  EXPECT_EQ(candidates.back(), std::filesystem::path("/SRC/main.asm"));
+  const auto rooted = std::find(candidates.begin(), candidates.end(), std::filesystem::path("/SRC/MAIN.ASM"));
+  ASSERT_NE(rooted, candidates.end());
+  for (auto c = candidates.begin(); c != rooted; ++c) EXPECT_EQ(c->string().rfind("/work/proj/", 0), 0U) << *c;
+  // An absolute name is itself only.
+  EXPECT_EQ(ModuleFileCandidates("/work/proj", "/src/main.asm").front(), std::filesystem::path("/src/main.asm"));
 }
 
 TEST(ModuleFiles, FolderIsNoModuleFileAndAbsoluteNamesStayAbsolute) {
