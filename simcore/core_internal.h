@@ -65,9 +65,9 @@ inline void Store(Machine& machine, std::uint32_t address, CellValue value) {
   if (machine.Breakpoints.BreakpointAt(address)) [[unlikely]] WatchHit(machine, address, false);
 }
 
-// The interrupt an instruction boundary would take (PendingInterrupt).
-inline Interrupt PendingRequest(const Machine& machine) {
-  if (machine.I) return Interrupt::None;
+// The interrupt a boundary would take once I is clear: what CLI, WAIT and
+// RTI open the way to.
+inline Interrupt RequestWithIClear(const Machine& machine) {
   const CellValue tcsr = machine.memory.cells[kTcsr];
   if ((tcsr & 0xA0) == 0xA0 || (tcsr & 0x50) == 0x50) return Interrupt::Timer;  // the timer wins
   const CellValue icsr = machine.memory.cells[kIcsr];
@@ -81,6 +81,12 @@ inline Interrupt PendingRequest(const Machine& machine) {
   const CellValue ddr = machine.memory.cells[kDdrA];
   const unsigned pins = ((machine.INPUTA & ~ddr) | (machine.memory.cells[kPortA] & ddr)) & 0x0F;
   return pins != 0 ? Interrupt::External : Interrupt::None;
+}
+
+// The interrupt an instruction boundary would take (PendingInterrupt).
+inline Interrupt PendingRequest(const Machine& machine) {
+  if (machine.I) return Interrupt::None;
+  return RequestWithIClear(machine);
 }
 
 // ---- The end of a step, shared by the full step and by each opcode's
@@ -149,6 +155,10 @@ template <bool kPlain>
 bool EnterOrReset(Machine& machine);  // an entry sets decoded.extraCycles
 void IllegalAddressReset(Machine& machine);
 void PlainChecks(Machine& machine, bool pollDue);
+// One step of a plain free run through the full step's code, the decode
+// at the PC already made: each opcode's own step routine (PlainSteps), or
+// the full step when the instruction cannot start normally.
+void FreeRunStep(Machine& machine);
 // The end of a free-run step whose handler halted: the checks and the
 // register line.
 void PlainHalted(Machine& machine);

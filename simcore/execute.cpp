@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "simcore/core_internal.h"
+#include "simcore/free_run_engine.h"
 #include "simcore/opcode_handlers.h"
 #include "simcore/opcode_tables.h"
 #include "simcore/peripherals.h"
@@ -250,25 +251,28 @@ void PlainHalted(Machine& machine) {
 
 }  // namespace core
 
-void FreeRunSteps(Machine& machine, std::uint32_t stopAt) {
-  if (!PlainRun(machine)) {
-    while (!machine.HaltRequested && machine.PC != stopAt) StepInstruction(machine);
+namespace core {
+
+void FreeRunStep(Machine& machine) {
+  const DecodedInstruction& decoded = machine.decoded;
+  const CellValue opcode = decoded.opcode;
+  const bool clean = machine.PC < kMemorySize && ((opcode | decoded.operand1 | decoded.operand2) & 0xFF00) == 0;
+  if (!clean) [[unlikely]] {
+    Step<true>(machine);
     return;
   }
-  // Nothing a plain step does can end the plain case without halting: a
-  // register breakpoint, trace, listing or the pod only change between runs,
-  // and every reset (which may find a pod) halts.
-  const DecodedInstruction& decoded = machine.decoded;
-  while (!machine.HaltRequested && machine.PC != stopAt) {
-    const CellValue opcode = decoded.opcode;
-    const bool clean = machine.PC < kMemorySize && ((opcode | decoded.operand1 | decoded.operand2) & 0xFF00) == 0;
-    if (!clean) [[unlikely]] {
-      Step<true>(machine);
-      continue;
-    }
-    machine.AdvancePc = true;
-    core::PlainSteps[opcode](machine);
+  machine.AdvancePc = true;
+  core::PlainSteps[opcode](machine);
+}
+
+}  // namespace core
+
+void FreeRunSteps(Machine& machine, std::uint32_t stopAt) {
+  if (core::EngineTakesRun(machine)) {
+    core::RunEngine(machine, stopAt);
+    return;
   }
+  while (!machine.HaltRequested && machine.PC != stopAt) StepInstruction(machine);
 }
 
 void StepInstruction(Machine& machine) {

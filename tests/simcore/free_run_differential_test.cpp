@@ -1,12 +1,14 @@
 // Generated programs run twice: by GO and GOTIL as they are (display
-// frozen, the free-run step) and by the same run with every step through
+// frozen, the free-run engine) and by the same run with every step through
 // the full step of single stepping. After every stop the whole machine
 // must be the same: all cells, registers, peripheral internals, the step
 // flags, the decode, and every message, capture line and wait report.
 // Programs mix loads, stores, read-modify-write, bit operations and
 // branches over RAM and the registers, with timer and real-time
 // interrupts, the COP, IRQ edges and levels, WAIT, STOP, SWI, breakpoints
-// and write watches (on RAM, TIMER and TCSR).
+// and write watches (on RAM, TIMER and TCSR), jumps into RAM, onto
+// undefined bytes and off the map, trace and full trace, and a cycle
+// counter about to wrap.
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,7 @@ struct RunPlan {
   int waitCycles = 0;
   std::uint8_t irqPin = 1;
   CellValue inputA = 0;
+  int trace = 0;  // 0 off, 1 on, 2 full
 };
 
 struct Scenario {
@@ -77,6 +80,8 @@ struct Scenario {
   std::uint8_t i = 1;
   CellValue mor = 0, tcsr = 0, icsr = 0, ddrA = 0;
   std::uint32_t pollInterval = 64;
+  std::uint32_t cycles = 0;
+  std::uint8_t prescaler = 0, rtiDivider = 0, copCounter = 0;
   std::vector<std::uint16_t> breakpoints;
   std::vector<RunPlan> runs;
 };
@@ -101,6 +106,10 @@ class Generator {
     s.icsr = static_cast<CellValue>(Chance(2) ? 0x80 : 0x00);
     s.ddrA = static_cast<CellValue>(Pick(0, 255));
     s.pollInterval = static_cast<std::uint32_t>(Choose<int>({1, 7, 64, 4096}));
+    s.cycles = Chance(4) ? 0xFFFFFFFFu - static_cast<std::uint32_t>(Pick(0, 20000)) : 0;
+    s.prescaler = static_cast<std::uint8_t>(Pick(0, 3));
+    s.rtiDivider = static_cast<std::uint8_t>(Pick(0, 255));
+    s.copCounter = static_cast<std::uint8_t>(Pick(0, 7));
     for (int n = Pick(0, 2); n > 0; --n) s.breakpoints.push_back(Start());
     for (int n = Pick(0, 2); n > 0; --n) s.breakpoints.push_back(static_cast<std::uint16_t>(Pick(0xE0, 0xFF)));
     // Watches on TIMER and TCSR fire at every step the timer writes them.
@@ -114,6 +123,7 @@ class Generator {
       run.waitCycles = Chance(3) ? Pick(1, 3000) : 0;
       run.irqPin = Chance(3) ? 0 : 1;
       run.inputA = static_cast<CellValue>(Pick(0, 255));
+      run.trace = Chance(4) ? Pick(1, 2) : 0;
       s.runs.push_back(run);
     }
     return s;
@@ -133,6 +143,27 @@ class Generator {
     if (!Chance(6)) return Pick(0xE0, 0xFF);
     if (Chance(12)) return Choose<int>({kMor, 0x30, 0x200});
     return Choose<int>({kPortA, kPortB, kDdrA, kDdrB, kTcsr, kTcsr, kTcsr, kTimer, kTimer, kIcsr, kPdrA});
+  }
+
+  // JMP into RAM, onto undefined EPROM, off the map and beyond $3FF;
+  // loads and stores through the long forms.
+  Instruction Jump() {
+    switch (Pick(0, 3)) {
+      case 0: {
+        const int address = Choose<int>({0xE0, 0xF0, 0x3E0, 0x100, 0x050, 0x8000, 0x3FF});
+        return {{0xCC, address >> 8, address & 0xFF}};
+      }
+      case 1: return {{0xAE, Pick(0xE0, 0xFF), 0xFC}};  // LDX #; JMP ,X
+      case 2: {
+        const int op = Choose<int>({0x0, 0x6, 0x7, 0x9, 0xB, 0xE, 0xF});
+        return {{0xAE, Pick(0xD0, 0xFF), 0xD0 | op, 0x00, Pick(0, 0x30)}};  // LDX #; op $00xx,X
+      }
+      default: {
+        const int op = Choose<int>({0x0, 0x2, 0x6, 0x7, 0x9, 0xB, 0xE, 0xF});
+        const int address = Choose<int>({0xE0, 0xE8, 0xFF, kTimer, kTcsr, 0x0400, 0x1000});
+        return {{0xC0 | op, address >> 8, address & 0xFF}};
+      }
+    }
   }
 
   Instruction Next(int count) {
@@ -182,7 +213,8 @@ class Generator {
       case 13:
         return {{Choose<int>({0x8F, 0x8F, 0x8E, 0x83, 0x81, 0x80, 0x9C})}};  // WAIT STOP SWI RTS RTI RSP
       case 14:
-        return {{0xAD, 0}, target};  // BSR
+        if (Chance(2)) return {{0xAD, 0}, target};  // BSR
+        return Jump();
       default:
         return {{0x9D}};
     }
@@ -225,6 +257,7 @@ struct Snapshot {
   std::vector<std::string> lines, printed;
   std::vector<std::uint32_t> capture;
   int waitReports;
+  std::vector<std::uint16_t> trace;
   bool operator==(const Snapshot&) const = default;
 };
 
@@ -253,6 +286,11 @@ struct Rig {
     PokeCell(m, kIcsr, s.icsr);
     PokeCell(m, kDdrA, s.ddrA);
     for (std::uint16_t address : s.breakpoints) m.Breakpoints.Set(address, 'c', 0);
+    m.CycleCounter = s.cycles;
+    m.Prescaler = s.prescaler;
+    m.RtiDivider = s.rtiDivider;
+    m.CopCounter = s.copCounter;
+    m.Trace.Clear();
     m.PollInterval = s.pollInterval;
     m.PollCountdown = s.pollInterval;
     m.hooks.keys = &keys;
@@ -267,6 +305,8 @@ struct Rig {
     wait.left = run.waitCycles;
     chip.m.IrqPin = run.irqPin;
     chip.m.INPUTA = run.inputA;
+    chip.m.Trace.on = run.trace != 0;
+    chip.m.Trace.full = run.trace == 2;
   }
 
   Snapshot Take() const {
@@ -277,7 +317,9 @@ struct Rig {
                m.IrqPin, m.Prescaler, m.RtiDivider, m.CopCounter, m.CopResetPending,
                m.PollInterval, m.PollCountdown,
                m.decoded.opcode, m.decoded.operand1, m.decoded.operand2, m.decoded.nextPc,
-               chip.out.lines, chip.out.printed, {}, wait.reports};
+               chip.out.lines, chip.out.printed, {}, wait.reports, {}};
+    for (std::uint16_t n = 0; n < TraceBuffer::kWords; ++n) s.trace.push_back(m.Trace.Word(n));
+    s.trace.push_back(m.Trace.Index());
     for (const auto& entry : chip.capture.entries) {
       s.capture.push_back(entry.address << 24 | entry.value << 16 | (entry.cycles & 0xFFFF));
     }
@@ -338,6 +380,7 @@ TEST_P(FreeRunDifferential, EveryStopLeavesTheSameMachine) {
     ASSERT_EQ(got.cells, want.cells) << "run " << n;
     ASSERT_EQ(got.pc, want.pc) << "run " << n;
     ASSERT_EQ(got.cycles, want.cycles) << "run " << n;
+    ASSERT_EQ(got.trace, want.trace) << "run " << n;
     ASSERT_TRUE(got == want) << "run " << n;
   }
 }

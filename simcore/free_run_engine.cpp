@@ -1,0 +1,208 @@
+#include "simcore/free_run_engine.h"
+
+#include <algorithm>
+
+#include "simcore/core_internal.h"
+#include "simcore/engine_cells.h"
+#include "simcore/engine_ops.h"
+#include "simcore/execute.h"
+
+namespace zev::core {
+namespace {
+
+using engine::Bus;
+using engine::State;
+
+enum class Exit { SlowInstruction, EndOfStep };
+
+struct Outcome {
+  State s;
+  Exit why;
+};
+
+// Only TIMER and the prescaler run ahead of the machine: TCSR changes only
+// at an overflow, which the engine never passes. Nothing may watch or show
+// the timer registers, and no flag reset bit may wait for the write-back.
+bool TimerQuiet(const Machine& machine) {
+  constexpr std::uint64_t kTimerRegisters = (1u << kTcsr) | (1u << kTimer);
+  const CellValue tcsr = machine.memory.cells[kTcsr];
+  return IsDefined(tcsr) && IsDefined(machine.memory.cells[kTimer]) && (tcsr & 0x0C) == 0 &&
+         !machine.Breakpoints.AnyInFirst64(kTimerRegisters);
+}
+
+// An undefined A or X leaves the steps to the full step until both are set.
+bool EngineCanLoad(const Machine& machine) {
+  return IsDefined(machine.A) && IsDefined(machine.X) && !machine.CopResetPending &&
+         machine.PC < kMemorySize && TimerQuiet(machine);
+}
+
+// The step that ends with this poll count is the one that polls.
+std::uint32_t PollStep(const Machine& machine) { return std::max<std::uint32_t>(machine.PollCountdown, 1); }
+
+[[gnu::always_inline]] inline std::uint32_t OverflowAt(const State& s) {
+  return 4 * (256 - s.timerBase) - s.prescalerBase;
+}
+
+// Every step takes at least two cycles, so the polling step lies no
+// earlier than twice its distance in cycles.
+[[gnu::always_inline]] inline std::uint32_t Deadline(const State& s, std::uint32_t pollStep) {
+  return std::min(OverflowAt(s), s.elapsed + 2 * (pollStep - s.steps));
+}
+
+State Load(const Machine& machine) {
+  State s{};
+  s.a = machine.A;
+  s.x = machine.X;
+  s.sp = machine.SP;
+  s.pc = machine.PC;
+  s.h = machine.H;
+  s.i = machine.I;
+  s.n = machine.N;
+  s.z = machine.Z;
+  s.c = machine.C;
+  s.irq = machine.IrqPin;
+  s.advance = 1;
+  s.timerBase = machine.memory.cells[kTimer];
+  s.prescalerBase = machine.Prescaler;
+  s.deadline = Deadline(s, PollStep(machine));
+  // A request waiting with I clear is entered at the end of the next step.
+  if (PendingRequest(machine) != Interrupt::None) s.deadline = 0;
+  return s;
+}
+
+// The machine as the full step would have left it after `steps` steps of
+// `elapsed` cycles.
+void Store(const State& s, Machine& machine, std::uint32_t elapsed, std::uint32_t steps) {
+  machine.A = static_cast<CellValue>(s.a);
+  machine.X = static_cast<CellValue>(s.x);
+  machine.SP = static_cast<std::uint8_t>(s.sp);
+  machine.PC = static_cast<std::uint16_t>(s.pc);
+  machine.H = static_cast<std::uint8_t>(s.h);
+  machine.I = static_cast<std::uint8_t>(s.i);
+  machine.N = static_cast<std::uint8_t>(s.n);
+  machine.Z = static_cast<std::uint8_t>(s.z);
+  machine.C = static_cast<std::uint8_t>(s.c);
+  machine.CycleCounter += elapsed;  // wraps at 32 bits as the full step's does
+  const std::uint32_t counted = s.prescalerBase + elapsed;
+  machine.memory.cells[kTimer] = static_cast<CellValue>(s.timerBase + (counted >> 2));
+  machine.Prescaler = static_cast<std::uint8_t>(counted & 3);
+  machine.PollCountdown -= steps;
+}
+
+template <bool kTrace>
+[[gnu::always_inline]] inline void Trace(Machine& machine, const State& s) {
+  if constexpr (kTrace) {
+    TraceBuffer& trace = machine.Trace;
+    trace.Push(static_cast<std::uint16_t>(s.pc));
+    if (!trace.full) return;
+    trace.Push(static_cast<std::uint16_t>(s.a));
+    trace.Push(static_cast<std::uint16_t>(s.x));
+    trace.Push(static_cast<std::uint16_t>(s.sp));
+  }
+}
+
+// Whether the step just run must end through the full end: its tick
+// overflows the timer, it is the polling step, its next PC holds a
+// breakpoint, the target or an illegal address, it is a WAIT, or it
+// leaves a request to enter.
+[[gnu::always_inline]] inline bool EndsThroughFullEnd(const State& s, const Bus& bus, const std::uint8_t* fetch,
+                                                      std::uint32_t pollStep) {
+  return s.elapsed >= OverflowAt(s) || s.steps >= pollStep || (fetch[s.next] & kEndHere) != 0 || s.advance == 0 ||
+         (s.i == 0 && RequestWithIClear(bus.machine) != Interrupt::None);
+}
+
+#define KIT_ENGINE_CASE(op)                                                             \
+  case (op):                                                                            \
+    if (!engine::Execute<(op)>(s, bus)) [[unlikely]] return {s, Exit::SlowInstruction}; \
+    s.elapsed += CycleTable[(op)];                                                      \
+    break;
+#define KIT_ENGINE_CASE4(op) KIT_ENGINE_CASE(op) KIT_ENGINE_CASE(op + 1) KIT_ENGINE_CASE(op + 2) KIT_ENGINE_CASE(op + 3)
+#define KIT_ENGINE_CASE16(op) \
+  KIT_ENGINE_CASE4(op) KIT_ENGINE_CASE4(op + 4) KIT_ENGINE_CASE4(op + 8) KIT_ENGINE_CASE4(op + 12)
+
+// The plain steps, until one needs the full step or the full end.
+template <bool kTrace>
+[[gnu::hot]] Outcome RunPlain(State s, Bus bus, const std::uint8_t* fetch, std::uint32_t pollStep) {
+  for (;;) {
+    switch (bus.cells[s.pc] & 0xFF) {
+      KIT_ENGINE_CASE16(0x00) KIT_ENGINE_CASE16(0x10) KIT_ENGINE_CASE16(0x20) KIT_ENGINE_CASE16(0x30)
+      KIT_ENGINE_CASE16(0x40) KIT_ENGINE_CASE16(0x50) KIT_ENGINE_CASE16(0x60) KIT_ENGINE_CASE16(0x70)
+      KIT_ENGINE_CASE16(0x80) KIT_ENGINE_CASE16(0x90) KIT_ENGINE_CASE16(0xA0) KIT_ENGINE_CASE16(0xB0)
+      KIT_ENGINE_CASE16(0xC0) KIT_ENGINE_CASE16(0xD0) KIT_ENGINE_CASE16(0xE0) KIT_ENGINE_CASE16(0xF0)
+    }
+    Trace<kTrace>(bus.machine, s);
+    ++s.steps;
+    if ((s.elapsed >= s.deadline) | (fetch[s.next] != 0)) [[unlikely]] {
+      if (EndsThroughFullEnd(s, bus, fetch, pollStep)) return {s, Exit::EndOfStep};
+      s.deadline = Deadline(s, pollStep);
+      s.pc = s.next;
+      if (fetch[s.pc] & kFetchSlow) return {s, Exit::SlowInstruction};
+      continue;
+    }
+    s.pc = s.next;
+  }
+}
+
+#undef KIT_ENGINE_CASE16
+#undef KIT_ENGINE_CASE4
+#undef KIT_ENGINE_CASE
+
+template <bool kTrace>
+void FullStep(Machine& machine) {
+  DecodeInline<true>(machine);
+  if constexpr (kTrace) {
+    StepInstruction(machine);
+  } else {
+    FreeRunStep(machine);
+  }
+}
+
+// The instruction in hand has run; the full end ticks the timer from where
+// it stood before it.
+void FullEnd(Machine& machine, const State& s) {
+  const std::uint32_t cycles = CycleTable[machine.memory.cells[s.pc] & 0xFF];
+  Store(s, machine, s.elapsed - cycles, s.steps - 1);
+  DecodeInline<true>(machine);
+  if (s.advance) machine.decoded.nextPc = static_cast<std::uint16_t>(s.next);
+  machine.AdvancePc = s.advance != 0;
+  FinishPlainStep(machine, cycles);
+}
+
+template <bool kTrace>
+void Run(Machine& machine, std::uint32_t stopAt) {
+  EngineCells cells;
+  BuildEngineCells(machine, stopAt, cells);
+  const Bus bus{machine, machine.memory.cells.data(), cells.access.data()};
+  while (!machine.HaltRequested && machine.PC != stopAt) {
+    if (!EngineCanLoad(machine) || (cells.fetch[machine.PC] & kFetchSlow) != 0) {
+      FullStep<kTrace>(machine);
+      continue;
+    }
+    const Outcome out = RunPlain<kTrace>(Load(machine), bus, cells.fetch.data(), PollStep(machine));
+    if (out.why == Exit::EndOfStep) {
+      FullEnd(machine, out.s);
+    } else {
+      Store(out.s, machine, out.s.elapsed, out.s.steps);
+      FullStep<kTrace>(machine);
+    }
+  }
+}
+
+}  // namespace
+
+// A script wait counting or a waveform recorded hears of every step: such
+// a run stays with the full step throughout.
+bool EngineTakesRun(const Machine& machine) {
+  return !(machine.PodAttached | !machine.DisplayFrozen | machine.ListingOn | machine.BreakA.armed |
+           machine.BreakX.armed | machine.BreakSp.armed | machine.WaitClockArmed);
+}
+
+void RunEngine(Machine& machine, std::uint32_t stopAt) {
+  if (machine.Trace.on) {
+    Run<true>(machine, stopAt);
+  } else {
+    Run<false>(machine, stopAt);
+  }
+}
+
+}  // namespace zev::core
