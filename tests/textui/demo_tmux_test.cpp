@@ -41,6 +41,10 @@ class DemoInTmux : public ::testing::Test {
         << "' '" << demo_ << "'\n"
         << kit_test::kReportExitAndModes;
     tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
+    // Let the first run write its pid before a test respawns the pane: a
+    // late write would leave the old pid for the next run's signal.
+    ASSERT_GT(WaitForPid(), 0);
+    ASSERT_TRUE(WaitForFullScreen()) << Screen();
   }
 
   void TearDown() override {
