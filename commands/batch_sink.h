@@ -25,6 +25,7 @@ class BatchSink : public MessageSink, public MessageOutput {
   void WriteLine(std::string_view text) override;
   void Write(std::string_view text) override;
   void Bell() override {}
+  void EndOpenLine() override { EndPendingLine(); }
   void EchoWrite(std::string_view) override {}
   void EchoWriteLine(std::string_view) override {}
   void Numbered(int n) override { failed_ = failed_ || IsFailureMessage(n); }

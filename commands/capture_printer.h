@@ -28,6 +28,7 @@ class PrinterEcho : public MessageOutput {
   void Write(std::string_view text) override { screen_->Write(text); }
   void WriteLine(std::string_view text) override { screen_->WriteLine(text); }
   void Bell() override { screen_->Bell(); }
+  void EndOpenLine() override { screen_->EndOpenLine(); }
   void EchoWrite(std::string_view text) override { printer_.Write(text); }
   void EchoWriteLine(std::string_view text) override {
     printer_.Write(text);

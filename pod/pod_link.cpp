@@ -124,7 +124,11 @@ void Pod::Apply(std::uint16_t r) {
   SetInputA(machine_, r >> 8);  // with the port A interrupt edge (PIRQ)
   SetInputB(machine_, r & 3);
   const bool resetHigh = (r & 4) != 0;
-  if (resetLevel_ && !resetHigh) Say(kPodCausedReset);
+  if (resetLevel_ && !resetHigh) {
+    // It may come while the prompt waits: the message gets a line of its own.
+    machine_.hooks.messages->EndOpenLine();
+    Say(kPodCausedReset);
+  }
   resetLevel_ = resetHigh;
   SetIrqPin(machine_, (r >> 3) & 1);  // a falling edge requests the interrupt
 }

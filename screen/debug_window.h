@@ -31,7 +31,7 @@ class DebugWindow : public MessageSink, public MessageOutput {
   // Backspace, blank, backspace: one typed character taken back.
   void EraseLastChar();
   // A line end unless the cursor already stands at the start of a line.
-  void EndOpenLine();
+  void EndOpenLine() override;
   bool AtLineStart() const { return Col() == 1; }
   // Clears the window and puts the cursor on its first row (after a full
   // redraw).

@@ -104,6 +104,9 @@ class MessageOutput {
   virtual void Numbered(int n) { (void)n; }
   virtual void Write(std::string_view text) { (void)text; }  // no line end
   virtual void WriteLine(std::string_view text) { (void)text; }
+  // A line end unless the text already stands at the start of a line (a
+  // prompt may be open), for a message that must have a line of its own.
+  virtual void EndOpenLine() {}
   virtual void Bell() {}
   virtual void EchoWrite(std::string_view text) { (void)text; }
   virtual void EchoWriteLine(std::string_view text) { (void)text; }
