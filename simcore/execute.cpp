@@ -272,7 +272,14 @@ void FreeRunSteps(Machine& machine, std::uint32_t stopAt) {
     core::RunEngine(machine, stopAt);
     return;
   }
-  while (!machine.HaltRequested && machine.PC != stopAt) StepInstruction(machine);
+  if (!PlainRun(machine)) {
+    while (!machine.HaltRequested && machine.PC != stopAt) StepInstruction(machine);
+    return;
+  }
+  // Nothing a plain step does can end the plain case without halting: a
+  // register breakpoint, trace, listing or the pod only change between runs,
+  // and every reset (which may find a pod) halts.
+  while (!machine.HaltRequested && machine.PC != stopAt) core::FreeRunStep(machine);
 }
 
 void StepInstruction(Machine& machine) {

@@ -111,41 +111,51 @@ template <bool kTrace>
          (s.i == 0 && RequestWithIClear(bus.machine) != Interrupt::None);
 }
 
-#define KIT_ENGINE_CASE(op)                                                             \
-  case (op):                                                                            \
-    if (!engine::Execute<(op)>(s, bus)) [[unlikely]] return {s, Exit::SlowInstruction}; \
-    s.elapsed += CycleTable[(op)];                                                      \
-    break;
-#define KIT_ENGINE_CASE4(op) KIT_ENGINE_CASE(op) KIT_ENGINE_CASE(op + 1) KIT_ENGINE_CASE(op + 2) KIT_ENGINE_CASE(op + 3)
-#define KIT_ENGINE_CASE16(op) \
-  KIT_ENGINE_CASE4(op) KIT_ENGINE_CASE4(op + 4) KIT_ENGINE_CASE4(op + 8) KIT_ENGINE_CASE4(op + 12)
+// Threaded dispatch: every opcode's step ends in its own jump to the next
+// opcode's step, which the host predicts far better than one shared jump.
+#define KIT_ENGINE_STEP(hi, lo)                                                                   \
+  op_##hi##lo:                                                                                    \
+  if (!engine::Execute<0x##hi##lo>(s, bus)) [[unlikely]] return {s, Exit::SlowInstruction};       \
+  s.elapsed += CycleTable[0x##hi##lo];                                                            \
+  Trace<kTrace>(bus.machine, s);                                                                  \
+  ++s.steps;                                                                                      \
+  if ((s.elapsed >= s.deadline) | (fetch[s.next] != 0)) [[unlikely]] goto look;                   \
+  s.pc = s.next;                                                                                  \
+  goto *kSteps[bus.cells[s.pc] & 0xFF];
+#define KIT_ENGINE_ROW(hi)                                                                        \
+  KIT_ENGINE_STEP(hi, 0) KIT_ENGINE_STEP(hi, 1) KIT_ENGINE_STEP(hi, 2) KIT_ENGINE_STEP(hi, 3)     \
+  KIT_ENGINE_STEP(hi, 4) KIT_ENGINE_STEP(hi, 5) KIT_ENGINE_STEP(hi, 6) KIT_ENGINE_STEP(hi, 7)     \
+  KIT_ENGINE_STEP(hi, 8) KIT_ENGINE_STEP(hi, 9) KIT_ENGINE_STEP(hi, A) KIT_ENGINE_STEP(hi, B)     \
+  KIT_ENGINE_STEP(hi, C) KIT_ENGINE_STEP(hi, D) KIT_ENGINE_STEP(hi, E) KIT_ENGINE_STEP(hi, F)
+#define KIT_ENGINE_LABEL_ROW(hi)                                                                  \
+  &&op_##hi##0, &&op_##hi##1, &&op_##hi##2, &&op_##hi##3, &&op_##hi##4, &&op_##hi##5,            \
+  &&op_##hi##6, &&op_##hi##7, &&op_##hi##8, &&op_##hi##9, &&op_##hi##A, &&op_##hi##B,            \
+  &&op_##hi##C, &&op_##hi##D, &&op_##hi##E, &&op_##hi##F
 
 // The plain steps, until one needs the full step or the full end.
 template <bool kTrace>
 [[gnu::hot]] Outcome RunPlain(State s, Bus bus, const std::uint8_t* fetch, std::uint32_t pollStep) {
-  for (;;) {
-    switch (bus.cells[s.pc] & 0xFF) {
-      KIT_ENGINE_CASE16(0x00) KIT_ENGINE_CASE16(0x10) KIT_ENGINE_CASE16(0x20) KIT_ENGINE_CASE16(0x30)
-      KIT_ENGINE_CASE16(0x40) KIT_ENGINE_CASE16(0x50) KIT_ENGINE_CASE16(0x60) KIT_ENGINE_CASE16(0x70)
-      KIT_ENGINE_CASE16(0x80) KIT_ENGINE_CASE16(0x90) KIT_ENGINE_CASE16(0xA0) KIT_ENGINE_CASE16(0xB0)
-      KIT_ENGINE_CASE16(0xC0) KIT_ENGINE_CASE16(0xD0) KIT_ENGINE_CASE16(0xE0) KIT_ENGINE_CASE16(0xF0)
-    }
-    Trace<kTrace>(bus.machine, s);
-    ++s.steps;
-    if ((s.elapsed >= s.deadline) | (fetch[s.next] != 0)) [[unlikely]] {
-      if (EndsThroughFullEnd(s, bus, fetch, pollStep)) return {s, Exit::EndOfStep};
-      s.deadline = Deadline(s, pollStep);
-      s.pc = s.next;
-      if (fetch[s.pc] & kFetchSlow) return {s, Exit::SlowInstruction};
-      continue;
-    }
-    s.pc = s.next;
-  }
+  static void* const kSteps[256] = {
+      KIT_ENGINE_LABEL_ROW(0), KIT_ENGINE_LABEL_ROW(1), KIT_ENGINE_LABEL_ROW(2), KIT_ENGINE_LABEL_ROW(3),
+      KIT_ENGINE_LABEL_ROW(4), KIT_ENGINE_LABEL_ROW(5), KIT_ENGINE_LABEL_ROW(6), KIT_ENGINE_LABEL_ROW(7),
+      KIT_ENGINE_LABEL_ROW(8), KIT_ENGINE_LABEL_ROW(9), KIT_ENGINE_LABEL_ROW(A), KIT_ENGINE_LABEL_ROW(B),
+      KIT_ENGINE_LABEL_ROW(C), KIT_ENGINE_LABEL_ROW(D), KIT_ENGINE_LABEL_ROW(E), KIT_ENGINE_LABEL_ROW(F)};
+  goto *kSteps[bus.cells[s.pc] & 0xFF];
+look:
+  if (EndsThroughFullEnd(s, bus, fetch, pollStep)) return {s, Exit::EndOfStep};
+  s.deadline = Deadline(s, pollStep);
+  s.pc = s.next;
+  if (fetch[s.pc] & kFetchSlow) return {s, Exit::SlowInstruction};
+  goto *kSteps[bus.cells[s.pc] & 0xFF];
+  KIT_ENGINE_ROW(0) KIT_ENGINE_ROW(1) KIT_ENGINE_ROW(2) KIT_ENGINE_ROW(3)
+  KIT_ENGINE_ROW(4) KIT_ENGINE_ROW(5) KIT_ENGINE_ROW(6) KIT_ENGINE_ROW(7)
+  KIT_ENGINE_ROW(8) KIT_ENGINE_ROW(9) KIT_ENGINE_ROW(A) KIT_ENGINE_ROW(B)
+  KIT_ENGINE_ROW(C) KIT_ENGINE_ROW(D) KIT_ENGINE_ROW(E) KIT_ENGINE_ROW(F)
 }
 
-#undef KIT_ENGINE_CASE16
-#undef KIT_ENGINE_CASE4
-#undef KIT_ENGINE_CASE
+#undef KIT_ENGINE_LABEL_ROW
+#undef KIT_ENGINE_ROW
+#undef KIT_ENGINE_STEP
 
 template <bool kTrace>
 void FullStep(Machine& machine) {
