@@ -377,10 +377,38 @@ template <unsigned kOp>
   }
 }
 
-// One opcode's whole instruction.
-template <unsigned kOp>
+// ---- Which opcodes need A or X defined (the full step reports them)
+
+constexpr bool NeedsA(unsigned op) {
+  const unsigned row = op >> 4, low = op & 15;
+  if (row >= 0xA) return low <= 0x2 || low == 0x4 || low == 0x5 || (low >= 0x7 && low <= 0xB);
+  return (row == 4 && low != 0xF) || op == 0x97;  // on A, MUL, TAX
+}
+
+constexpr bool NeedsX(unsigned op) {
+  const unsigned row = op >> 4, low = op & 15;
+  if (row >= 0xD || row == 6 || row == 7) return true;  // indexed forms
+  if (row >= 0xA) return low == 0x3 || low == 0xF;    // CPX, STX
+  return (row == 5 && low != 0xF) || op == 0x42 || op == 0x9F;  // on X, MUL, TXA
+}
+
+// The opcodes after which both registers may have become defined.
+constexpr bool DefinesRegister(unsigned op) {
+  const unsigned row = op >> 4, low = op & 15;
+  if (row >= 0xA) return low == 0x6 || low == 0xE;  // LDA, LDX
+  return op == 0x4F || op == 0x5F || op == 0x97 || op == 0x9F || op == 0x42 || op == 0x80;
+}
+
+// One opcode's whole instruction. kCheck: A or X may be undefined.
+template <unsigned kOp, bool kCheck>
 [[gnu::always_inline]] inline bool Execute(State& s, Bus& bus) {
   constexpr unsigned kRow = kOp >> 4, kLow = kOp & 15;
+  if constexpr (kCheck && NeedsA(kOp)) {
+    if (s.a > 0xFF) return false;
+  }
+  if constexpr (kCheck && NeedsX(kOp)) {
+    if (s.x > 0xFF) return false;
+  }
   if constexpr (!IsDefinedOpcode(kOp) || kOp == 0x83 || kOp == 0x8E) {
     return false;
   } else if constexpr (kRow == 0) {

@@ -13,7 +13,9 @@ namespace {
 using engine::Bus;
 using engine::State;
 
-enum class Exit { SlowInstruction, EndOfStep };
+// RegistersDefined: the step has ended normally with A and X both defined,
+// so the run goes on without testing them.
+enum class Exit { SlowInstruction, EndOfStep, RegistersDefined };
 
 struct Outcome {
   State s;
@@ -30,9 +32,8 @@ bool TimerQuiet(const Machine& machine) {
          !machine.Breakpoints.AnyInFirst64(kTimerRegisters);
 }
 
-// An undefined A or X leaves the steps to the full step until both are set.
 bool EngineCanLoad(const Machine& machine) {
-  return IsDefined(machine.A) && IsDefined(machine.X) && !machine.CopResetPending &&
+  return !machine.CopResetPending &&
          machine.PC < kMemorySize && TimerQuiet(machine);
 }
 
@@ -115,12 +116,15 @@ template <bool kTrace>
 // opcode's step, which the host predicts far better than one shared jump.
 #define KIT_ENGINE_STEP(hi, lo)                                                                   \
   op_##hi##lo:                                                                                    \
-  if (!engine::Execute<0x##hi##lo>(s, bus)) [[unlikely]] return {s, Exit::SlowInstruction};       \
+  if (!engine::Execute<0x##hi##lo, kCheck>(s, bus)) [[unlikely]] return {s, Exit::SlowInstruction}; \
   s.elapsed += CycleTable[0x##hi##lo];                                                            \
   Trace<kTrace>(bus.machine, s);                                                                  \
   ++s.steps;                                                                                      \
   if ((s.elapsed >= s.deadline) | (fetch[s.next] != 0)) [[unlikely]] goto look;                   \
   s.pc = s.next;                                                                                  \
+  if constexpr (kCheck && engine::DefinesRegister(0x##hi##lo)) {                                  \
+    if ((s.a | s.x) <= 0xFF) return {s, Exit::RegistersDefined};                                  \
+  }                                                                                               \
   goto *kSteps[bus.cells[s.pc] & 0xFF];
 #define KIT_ENGINE_ROW(hi)                                                                        \
   KIT_ENGINE_STEP(hi, 0) KIT_ENGINE_STEP(hi, 1) KIT_ENGINE_STEP(hi, 2) KIT_ENGINE_STEP(hi, 3)     \
@@ -132,8 +136,9 @@ template <bool kTrace>
   &&op_##hi##6, &&op_##hi##7, &&op_##hi##8, &&op_##hi##9, &&op_##hi##A, &&op_##hi##B,            \
   &&op_##hi##C, &&op_##hi##D, &&op_##hi##E, &&op_##hi##F
 
-// The plain steps, until one needs the full step or the full end.
-template <bool kTrace>
+// The plain steps, until one needs the full step or the full end. kCheck:
+// A or X is undefined, so the instructions that need them test them.
+template <bool kTrace, bool kCheck>
 [[gnu::hot]] Outcome RunPlain(State s, Bus bus, const std::uint8_t* fetch, std::uint32_t pollStep) {
   static void* const kSteps[256] = {
       KIT_ENGINE_LABEL_ROW(0), KIT_ENGINE_LABEL_ROW(1), KIT_ENGINE_LABEL_ROW(2), KIT_ENGINE_LABEL_ROW(3),
@@ -156,6 +161,14 @@ look:
 #undef KIT_ENGINE_LABEL_ROW
 #undef KIT_ENGINE_ROW
 #undef KIT_ENGINE_STEP
+
+template <bool kTrace>
+Outcome RunLoaded(const State& s, const Bus& bus, const std::uint8_t* fetch, std::uint32_t pollStep) {
+  if ((s.a | s.x) <= 0xFF) return RunPlain<kTrace, false>(s, bus, fetch, pollStep);
+  const Outcome out = RunPlain<kTrace, true>(s, bus, fetch, pollStep);
+  if (out.why != Exit::RegistersDefined) return out;
+  return RunPlain<kTrace, false>(out.s, bus, fetch, pollStep);
+}
 
 template <bool kTrace>
 void FullStep(Machine& machine) {
@@ -188,7 +201,7 @@ void Run(Machine& machine, std::uint32_t stopAt) {
       FullStep<kTrace>(machine);
       continue;
     }
-    const Outcome out = RunPlain<kTrace>(Load(machine), bus, cells.fetch.data(), PollStep(machine));
+    const Outcome out = RunLoaded<kTrace>(Load(machine), bus, cells.fetch.data(), PollStep(machine));
     if (out.why == Exit::EndOfStep) {
       FullEnd(machine, out.s);
     } else {

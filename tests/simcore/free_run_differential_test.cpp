@@ -98,8 +98,8 @@ class Generator {
     code.push_back({{0xCC, kOrigin >> 8, kOrigin & 0xFF}});  // JMP back to the start
     s.program = Layout(code, starts_);
     for (int n = 0; n < 32; ++n) s.ram.push_back(Chance(40) ? kCellXX : static_cast<CellValue>(Pick(0, 255)));
-    s.a = Chance(20) ? kCellXX : static_cast<CellValue>(Pick(0, 255));
-    s.x = Chance(20) ? kCellXX : static_cast<CellValue>(Pick(0xE0, 0xFF));
+    s.a = Chance(5) ? kCellXX : static_cast<CellValue>(Pick(0, 255));
+    s.x = Chance(5) ? kCellXX : static_cast<CellValue>(Pick(0xE0, 0xFF));
     s.i = Chance(2) ? 1 : 0;
     s.mor = static_cast<CellValue>(Choose<int>({0x00, 0x00, 0x01, 0x02, 0x06, 0x03}));
     s.tcsr = static_cast<CellValue>(Pick(0, 3) | (Chance(2) ? 0x20 : 0) | (Chance(2) ? 0x10 : 0));
@@ -385,7 +385,7 @@ TEST_P(FreeRunDifferential, EveryStopLeavesTheSameMachine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FreeRunDifferential, ::testing::Range(1u, 201u));
+INSTANTIATE_TEST_SUITE_P(Seeds, FreeRunDifferential, ::testing::Range(1u, 501u));
 
 }  // namespace
 }  // namespace zev
