@@ -20,6 +20,7 @@ void DebugWindow::Write(std::string_view text) {
   for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
     console_.Write(rest.substr(0, end));
     console_.Write("\r\n");
+    ++linesEnded_;
   }
   console_.Write(rest);
 }

@@ -54,6 +54,9 @@ class DebugWindow : public MessageSink, public MessageOutput {
   // The text colour slot, set by every full redraw.
   void SetTextAttr(std::uint8_t attr) { console_.SetAttr(attr); }
 
+  // Line ends written so far: output since a prompt shows as a change.
+  long LinesEnded() const { return linesEnded_; }
+
   int Row() const { return console_.WhereY(); }  // 1-based inside the window
   int Col() const { return console_.NextColumn(); }
 
@@ -62,6 +65,7 @@ class DebugWindow : public MessageSink, public MessageOutput {
   plat::ConsoleWindow console_;
   bool holding_ = false;
   std::string held_;
+  long linesEnded_ = 0;
 };
 
 }  // namespace zev

@@ -15,8 +15,9 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-bool PromptInput::WaitKey(Key& key) {
-  const auto altLine = [this] {
+bool PromptInput::WaitKey(Key& key, bool atPrompt) {
+  const auto altLine = [this, atPrompt] {
+    if (atPrompt && debug_.LinesEnded() != promptLines_) PromptAgainAfterOutput(typed_);
     if (screen_ == nullptr) return;
     if (SourceWindow* source = screen_->Source()) source->PollAltLine(keyboard_.AltHeld());
   };
@@ -24,6 +25,12 @@ bool PromptInput::WaitKey(Key& key) {
   if (!got) return false;
   key = *got;
   return true;
+}
+
+void PromptInput::PromptAgainAfterOutput(const std::string& typed) {
+  if (!debug_.AtLineStart()) return;
+  debug_.Write(">" + typed);
+  promptLines_ = debug_.LinesEnded();
 }
 
 void PromptInput::EndLine(std::string& line, const std::string& typed) {
@@ -64,7 +71,7 @@ bool PromptInput::FunctionKey(Key key, std::string& typed) {
   }
   // A message of the window ends the prompt line: prompt again, with the
   // characters typed so far.
-  if (debug_.AtLineStart()) debug_.Write(">" + typed);
+  PromptAgainAfterOutput(typed);
   plat::Screen& s = screen_->Screen();
   if (cursor.visible) s.ShowCursor();
   debug_.PlaceCursor();
@@ -72,12 +79,15 @@ bool PromptInput::FunctionKey(Key key, std::string& typed) {
 }
 
 bool PromptInput::ReadLine(std::string& line) {
-  if (!promptShown_) debug_.Write(">");
+  if (!promptShown_) {
+    debug_.Write(">");
+    promptLines_ = debug_.LinesEnded();
+  }
   promptShown_ = true;
   std::string& typed = typed_;
   for (;;) {
     Key key;
-    if (!WaitKey(key)) return false;  // the typed part stays for the next call
+    if (!WaitKey(key, true)) return false;  // the typed part stays for the next call
     if (key.Extended()) {
       if (key == keys::kDel && !typed.empty()) {
         typed.pop_back();

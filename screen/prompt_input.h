@@ -41,7 +41,12 @@ class PromptInput : public LineInput {
  private:
   // The program's wait for a key, with the Alt line kept current while it
   // waits. False when the input has ended (EndWhenIdle).
-  bool WaitKey(plat::Key& key);
+  // atPrompt: a command line is being typed, so output that came while it
+  // waited (the pod's messages, a reset's register line) brings the prompt
+  // back below it.
+  bool WaitKey(plat::Key& key, bool atPrompt = false);
+  // ">" and the characters typed so far again, when output ended the row.
+  void PromptAgainAfterOutput(const std::string& typed);
   // A function key at the prompt; true when it ended the line (F9, Alt-X).
   bool FunctionKey(plat::Key key, std::string& typed);
   void EndLine(std::string& line, const std::string& typed);
@@ -54,6 +59,7 @@ class PromptInput : public LineInput {
   bool promptShown_ = false;  // ">" stands at the end of the window's text
   bool escCancels_ = false;   // reading an answer: Esc ends it empty
   std::string typed_;         // the line typed so far
+  long promptLines_ = 0;      // the window's line ends when ">" was written
 };
 
 }  // namespace zev
