@@ -45,6 +45,7 @@ void Assembly::ReadPass1() {
   if (!FailStatus(CheckInput(sourceName_, AsmError::kOutputReplacesSource))) return;
   sourceChecked_ = true;
   parameters_ = std::make_unique<ParameterList>();
+  input_.ScanInto(state_.pattern, *parameters_);
   bytes_.reserve(2 * kMaxParameters * kParameterChars);
   input_.StartAssembly(sourceName_);
   progress_.ShowPass(kPass1Caption);
@@ -210,17 +211,38 @@ bool Assembly::AssembleLine(int pass) {
 bool Assembly::Tokenise() {
   LineState& s = state_;
   s.fields = SplitFields{};
-  // A macro body line splits the same way in every expansion unless it is
-  // being skipped; only the arguments differ.
-  const bool cached = s.line.fromMacro && !input_.SkipsLine(s.line);
-  if (!cached || !macroTokens_.Replay(s.line.macroLine, s.line, s.fields, s.pattern, *parameters_)) {
+  // A macro body line splits the same way in every expansion; only the
+  // arguments differ.
+  if (input_.SkipsLine(s.line)) {
+    parameters_->count = 0;  // a skipped line is no statement
+  } else if (s.line.scanned) {
+    if (!TakeScan()) return false;
+  } else if (!s.line.fromMacro || !macroTokens_.Replay(s.line.macroLine, s.line, s.fields, s.pattern, *parameters_)) {
     if (!SplitAndBuildPattern()) return false;
-    if (cached) macroTokens_.Store(s.line.macroLine, s.line, s.fields, s.pattern, *parameters_);
+    if (s.line.fromMacro) macroTokens_.Store(s.line.macroLine, s.line, s.fields, s.pattern, *parameters_);
   }
   s.labelLength = s.fields.labelLength;
   if (s.fields.hasLabel) s.label = FixedName::From(s.fields.Label());
   if (s.line.fromMacro)
     return FailStatus(input_.SubstituteArguments(s.fields, s.label, s.labelLength, *parameters_));
+  return true;
+}
+
+// The split and pattern made as the line was read.
+bool Assembly::TakeScan() {
+  LineState& s = state_;
+  s.fields = s.line.scan.fields;
+  if (!s.fields.hasOperation) return true;
+  if (s.line.scan.wordTooLong) return Fail(AsmError::kOpcodeTooLong);
+  return FailPattern(s.line.scan.patternError);
+}
+
+bool Assembly::FailPattern(PatternError error) {
+  switch (error) {
+    case PatternError::kNone: return true;
+    case PatternError::kBraceNotFound: return Fail(AsmError::kBraceNotFound);
+    case PatternError::kOperandTooLong: return Fail(AsmError::kTooManyCharacters);
+  }
   return true;
 }
 
@@ -230,12 +252,7 @@ bool Assembly::SplitAndBuildPattern() {
   parameters_->count = 0;
   if (!s.fields.hasOperation) return true;
   if (s.fields.word.size() > static_cast<std::size_t>(kNameChars)) return Fail(AsmError::kOpcodeTooLong);
-  switch (BuildPattern(s.fields.word, s.fields.operands, s.pattern, *parameters_)) {
-    case PatternError::kNone: return true;
-    case PatternError::kBraceNotFound: return Fail(AsmError::kBraceNotFound);
-    case PatternError::kOperandTooLong: return Fail(AsmError::kTooManyCharacters);
-  }
-  return true;
+  return FailPattern(BuildPattern(s.fields.word, s.fields.operands, s.pattern, *parameters_));
 }
 
 bool Assembly::DefineLabel() {

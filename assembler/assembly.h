@@ -66,7 +66,9 @@ class Assembly {
 
   bool AssembleLine(int pass);
   bool Tokenise();
+  bool TakeScan();
   bool SplitAndBuildPattern();
+  bool FailPattern(PatternError error);
   bool DefineLabel();
   bool RunPass1Action(const OperationEntry& row);
   bool RunPass2Action(const OperationEntry& row);

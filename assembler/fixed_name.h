@@ -18,9 +18,20 @@ struct FixedName {
 
   static FixedName From(std::string_view source) {  // cut or padded to 16
     FixedName name;
-    std::size_t n = source.size() < kNameChars ? source.size() : kNameChars;
-    std::memcpy(name.text, source.data(), n);
-    std::memset(name.text + n, ' ', kNameChars - n);
+    std::memset(name.text, ' ', kNameChars);
+    const std::size_t n = source.size() < kNameChars ? source.size() : kNameChars;
+    const char* from = source.data();
+    // Fixed-size overlapping copies: this runs for every label and name
+    // looked up, and a library call costs more than the name.
+    if (n >= 8) {
+      std::memcpy(name.text, from, 8);
+      std::memcpy(name.text + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(name.text, from, 4);
+      std::memcpy(name.text + n - 4, from + n - 4, 4);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) name.text[i] = from[i];
+    }
     return name;
   }
   // Byte order comparison as two 8-byte words: this runs for every

@@ -1,6 +1,7 @@
 #include "assembler/listing_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "assembler/output_text.h"
 
@@ -22,8 +23,8 @@ char* PutBytes(char* out, const uint8_t* bytes, int count) {
 }
 
 char* PutText(char* out, std::string_view text) {
-  for (char c : text) *out++ = c;
-  return out;
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace

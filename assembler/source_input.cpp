@@ -38,111 +38,6 @@ std::string_view CutRaw(const char* chars, std::size_t length) {
 
 namespace {
 
-// What the normaliser does with each character: most are stored upper-cased.
-enum CharClass : uint8_t { kOrdinary, kBlank, kComment, kQuote, kNul, kTab };
-
-constexpr std::array<uint8_t, 256> BuildClasses() {
-  std::array<uint8_t, 256> classes{};
-  classes[' '] = kBlank;
-  classes['\t'] = kTab;
-  classes[';'] = kComment;
-  classes['\''] = kQuote;
-  classes['"'] = kQuote;
-  classes[0] = kNul;
-  return classes;
-}
-constexpr std::array<uint8_t, 256> kClasses = BuildClasses();
-
-constexpr std::array<char, 256> BuildUpper() {
-  std::array<char, 256> upper{};
-  for (int c = 0; c < 256; ++c) upper[static_cast<std::size_t>(c)] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return upper;
-}
-constexpr std::array<char, 256> kUpper = BuildUpper();
-
-bool Has(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
-
-// One pass over the raw line: the normalised text, and whether the line
-// holds a NUL or a tab anywhere (also past a comment or the 150th
-// normalised character). When a line is shorter than the normalised buffer
-// the output cannot outgrow it: blank runs shrink and everything else is
-// one to one, so the bounded checks are needed only for long lines.
-template <bool kLong>
-NormalisedLine Normalise(std::string_view raw, char* out) {
-  NormalisedLine result;
-  int n = 0;
-  const std::size_t size = raw.size();
-  std::size_t i = 0;
-  auto room = [&n] { return !kLong || n < kNormalChars; };
-  while (i < size && room()) {
-    const unsigned char c = static_cast<unsigned char>(raw[i]);
-    switch (kClasses[c]) {
-      case kOrdinary:  // the common case: a run of them in one tight loop
-        out[n++] = kUpper[c];
-        while (++i < size && room() && kClasses[static_cast<unsigned char>(raw[i])] == kOrdinary)
-          out[n++] = kUpper[static_cast<unsigned char>(raw[i])];
-        continue;
-      case kTab:
-        result.tab = true;
-        [[fallthrough]];
-      case kBlank:
-        out[n++] = ' ';
-        for (++i; i < size && (raw[i] == ' ' || raw[i] == '\t'); ++i) result.tab |= raw[i] == '\t';
-        continue;
-      case kNul:
-        result.nul = true;
-        out[n++] = '\0';
-        ++i;
-        continue;
-      case kComment:
-        break;
-      case kQuote:
-        out[n++] = kOpenMark;
-        for (++i; i < size && raw[i] != '\'' && raw[i] != '"'; ++i) {
-          result.nul |= raw[i] == '\0';
-          result.tab |= raw[i] == '\t';
-          if (room()) out[n++] = raw[i];
-        }
-        if (i == size) {
-          result.length = n;
-          result.closed = false;
-          return result;
-        }
-        if (room()) out[n++] = kCloseMark;
-        ++i;
-        continue;
-    }
-    break;  // a comment
-  }
-  // Every operand field ends with a delimiter.
-  if (n > 0 && out[n - 1] != ' ' && n < kNormalChars) out[n++] = ' ';
-  result.length = n;
-  const std::string_view rest = raw.substr(i);
-  result.nul |= Has(rest, '\0');
-  result.tab |= Has(rest, '\t');
-  return result;
-}
-
-}  // namespace
-
-NormalisedLine NormaliseScan(std::string_view raw, char* out) {
-  if (!raw.empty() && raw.front() == '*') {  // comment line
-    NormalisedLine comment;
-    comment.nul = Has(raw, '\0');
-    comment.tab = Has(raw, '\t');
-    return comment;
-  }
-  return raw.size() < kNormalChars ? Normalise<false>(raw, out) : Normalise<true>(raw, out);
-}
-
-bool NormaliseLine(std::string_view raw, char* out, int& outLength) {
-  const NormalisedLine line = NormaliseScan(raw, out);
-  outLength = line.length;
-  return line.closed;
-}
-
-namespace {
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The raw position of normalised position `at`, replaying NormaliseLine:
@@ -243,7 +138,7 @@ bool SourceInput::NextLine(SourceLine& line, InputStatus& status) {
     return true;
   }
   macroChain_ = 0;
-  if (!ReadSourceLine(line, status)) return false;
+  if (!ReadSourceLine(line, status, scanParameters_ != nullptr)) return false;
   ++totalLines_;
   return true;
 }
@@ -259,6 +154,7 @@ void SourceInput::DeliverMacroLine(SourceLine& line) {
   line.normalLength = body.length;
   line.hasTab = body.hasTab;
   line.fromMacro = true;
+  line.scanned = false;
   line.inIncludeFile = inIncludeFile_;
   if (--macroLinesLeft_ == 0) {
     inMacro_ = false;
@@ -267,7 +163,7 @@ void SourceInput::DeliverMacroLine(SourceLine& line) {
 }
 
 // A line of the main source or the innermost INCLUDE file, normalised.
-bool SourceInput::ReadSourceLine(SourceLine& line, InputStatus& status) {
+bool SourceInput::ReadSourceLine(SourceLine& line, InputStatus& status, bool scan) {
   if (depth_ == 1) {
     line.normal = line.normalChars;
     if (editorLine_ == nullptr) {
@@ -287,7 +183,13 @@ bool SourceInput::ReadSourceLine(SourceLine& line, InputStatus& status) {
   }
   line.inIncludeFile = inIncludeFile_;
   line.normal = line.normalChars;
-  const NormalisedLine normal = NormaliseScan(line.Raw(), line.normalChars);
+  line.scanned = scan;
+  if (scan) {
+    ScanLine(line.Raw(), line.normalChars, line.scan, *scanPattern_, *scanParameters_);
+  } else {
+    line.scan.normal = NormaliseScan(line.Raw(), line.normalChars);
+  }
+  const NormalisedLine& normal = line.scan.normal;
   line.normalLength = normal.length;
   line.hasTab = normal.tab;
   // A NUL would end the name it falls into in the debug map and shift
@@ -354,26 +256,8 @@ bool SourceInput::SkipsLine(const SourceLine& line) const {
 }
 
 void SourceInput::SplitLine(const SourceLine& line, SplitFields& fields) const {
-  std::string_view text = line.Normal();
-  if (text.empty() || SkipsLine(line)) return;
-  std::size_t i = 0;
-  if (text.front() >= 'A' && text.front() <= 'Z') {
-    fields.hasLabel = true;
-    while (i < text.size() && text[i] != ' ' && text[i] != ':') ++i;
-    fields.label = text.substr(0, std::min<std::size_t>(i, kNameChars));
-    fields.labelLength = static_cast<int>(fields.label.size());
-  }
-  // One separator (the blank, the ':' or a marker character), and a blank
-  // after it.
-  if (i < text.size()) ++i;
-  if (i < text.size() && text[i] == ' ') ++i;
-  std::size_t wordEnd = i;  // words are short: a plain loop beats a library search
-  while (wordEnd < text.size() && text[wordEnd] != ' ') ++wordEnd;
-  if (wordEnd > i) {
-    fields.hasOperation = true;
-    fields.word = text.substr(i, wordEnd - i);
-    fields.operands = text.substr(std::min(wordEnd + 1, text.size()));
-  }
+  if (line.normalLength == 0 || SkipsLine(line)) return;
+  SplitNormalised(line.Normal(), fields);
 }
 
 InputStatus SourceInput::SubstituteArguments(SplitFields& fields, FixedName& label,
@@ -393,9 +277,7 @@ InputStatus SourceInput::SubstituteArguments(SplitFields& fields, FixedName& lab
       char digit = i + 1 < slot.length ? slot.text[i + 1] : '\0';
       if (digit < '1' || digit > '9') return {AsmError::kMacroParameter, nullptr};
       ++i;
-      std::string_view argument = arguments_[digit - '1'].Trimmed();
-      std::size_t blank = argument.find(' ');
-      if (blank != std::string_view::npos) argument = argument.substr(0, blank);
+      const std::string_view argument = arguments_[digit - '1'].View();
       if (n + static_cast<int>(argument.size()) > kParameterChars)
         return {AsmError::kTooManyCharacters, nullptr};
       for (char a : argument) out[n++] = a;
@@ -455,7 +337,7 @@ InputStatus SourceInput::DefineMacro(const ParameterList& parameters, bool lineF
   SourceLine line;
   InputStatus status;
   bool ended = false;
-  while (ReadSourceLine(line, status)) {
+  while (ReadSourceLine(line, status, false)) {
     if (!status.Ok()) return status;
     if (line.normalLength < 2) continue;
     if (EndsMacroBody(line.normal[0])) {
@@ -496,8 +378,16 @@ InputStatus SourceInput::CallMacro(int macro, const ParameterList& parameters, b
   if (lineFromMacro && ++macroChain_ > kMaxMacroChain) return {AsmError::kMacroChainTooLong, nullptr};
   const MacroDefinition& definition = macros_[static_cast<std::size_t>(macro)];
   ++expansionCounter_;
-  for (auto& argument : arguments_) argument = FixedName::From("");
-  for (int k = 0; k < parameters.count; ++k) arguments_[k] = FixedName::From(parameters.slots[k].View());
+  for (int k = 0; k < kMacroArguments; ++k) {
+    Argument& argument = arguments_[k];
+    argument.length = 0;
+    if (k >= parameters.count) continue;
+    const ParameterText& given = parameters.slots[k];  // at most 16 characters, checked above
+    while (argument.length < given.length && given.text[argument.length] != ' ') {
+      argument.text[argument.length] = given.text[argument.length];
+      ++argument.length;
+    }
+  }
   // An empty body delivers nothing.
   inMacro_ = definition.lineCount > 0;
   nextMacroLine_ = definition.firstLine;

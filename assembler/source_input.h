@@ -14,13 +14,13 @@
 #include "assembler/assembly_progress.h"
 #include "assembler/fixed_name.h"
 #include "assembler/include_files.h"
+#include "assembler/line_scanner.h"
 #include "assembler/line_source.h"
 #include "assembler/pattern_builder.h"
 
 namespace tarn {
 
 inline constexpr int kRawChars = 255;
-inline constexpr int kNormalChars = 150;
 inline constexpr int kMacroLineChars = 50;
 inline constexpr int kMaxIncludeDepth = 10;  // the main source is depth 1
 inline constexpr int kMaxSourceFiles = 32;
@@ -48,36 +48,14 @@ struct SourceLine {
   bool lastMacroLine = false;  // ... as its last line
   bool inIncludeFile = false;  // read from an INCLUDE file (or expanded from a call there)
   bool hasTab = true;          // false when raw is known to hold no tab
+  // A line read from a file was split and reduced to its pattern as it
+  // was normalised (into the pattern and parameters ScanInto named).
+  bool scanned = false;
+  ScannedLine scan;
   std::size_t macroLine = 0;   // which stored body line, when fromMacro
   std::string_view Raw() const { return raw; }
   std::string_view Normal() const { return {normal, static_cast<std::size_t>(normalLength)}; }
 };
-
-struct SplitFields {
-  bool hasLabel = false;
-  // The label as written (before any macro suffix), at most 16 characters;
-  // the views point into the normalised line.
-  std::string_view label;
-  int labelLength = 0;
-  bool hasOperation = false;
-  std::string_view word;
-  std::string_view operands;
-  std::string_view Label() const { return label; }
-};
-
-// Normalises a raw line: upper case outside strings, blank runs to one
-// blank, ';' comments dropped, strings marked '"'...'\''. False when a
-// string is not closed.
-bool NormaliseLine(std::string_view raw, char* out, int& outLength);
-
-// The same, and whether the raw line holds a NUL or a tab anywhere.
-struct NormalisedLine {
-  int length = 0;
-  bool closed = true;  // false: a string was not closed
-  bool nul = false;
-  bool tab = false;
-};
-NormalisedLine NormaliseScan(std::string_view raw, char* out);
 
 // The raw text that normalised characters [at, at + length) came from,
 // when it holds the same letters in any case; empty otherwise (a stored
@@ -98,6 +76,11 @@ class SourceInput {
   ~SourceInput();
 
   void StartAssembly(std::string_view mainName);
+  // Where lines read from files leave their pattern and operand texts.
+  void ScanInto(FixedName& pattern, ParameterList& parameters) {
+    scanPattern_ = &pattern;
+    scanParameters_ = &parameters;
+  }
   void StartPass(int pass);  // rewinds the sources; pass 1 keeps nothing from before
 
   // The next line, or false at the end of the main source.
@@ -174,7 +157,7 @@ class SourceInput {
   };
 
   void SetSkipByCondition(bool on);
-  bool ReadSourceLine(SourceLine& line, InputStatus& status);
+  bool ReadSourceLine(SourceLine& line, InputStatus& status, bool scan);
   bool ReadIncludeLine(SourceLine& line, InputStatus& status);
   void DeliverMacroLine(SourceLine& line);
   void LeaveIncludeLevel();
@@ -183,6 +166,8 @@ class SourceInput {
 
   LineSource& main_;
   IncludeOpener& opener_;
+  FixedName* scanPattern_ = nullptr;
+  ParameterList* scanParameters_ = nullptr;
   AssemblyProgress& progress_;
   int pass_ = 1;
 
@@ -207,7 +192,14 @@ class SourceInput {
   bool inMacro_ = false;
   std::size_t nextMacroLine_ = 0;
   std::size_t macroLinesLeft_ = 0;
-  FixedName arguments_[kMacroArguments];
+  // The call's arguments as %1..%9 stand for them: each cut at its first
+  // blank, empty when not given.
+  struct Argument {
+    char text[kNameChars];
+    int length = 0;
+    std::string_view View() const { return std::string_view(text, static_cast<std::size_t>(length)); }
+  };
+  Argument arguments_[kMacroArguments];
   unsigned expansionCounter_ = 0;
   int macroChain_ = 0;
 
