@@ -1,6 +1,7 @@
 // The directives: what each one does in pass 1 and in pass 2.
 
 #include <algorithm>
+#include <array>
 
 #include "assembler/assembly.h"
 #include "assembler/operand_texts.h"
@@ -15,6 +16,12 @@ std::string_view Unquoted(std::string_view text) {
   if (text.size() >= 2 && text.front() == kOpenMark && text.back() == kCloseMark)
     return text.substr(1, text.size() - 2);
   return text;
+}
+
+// Only a string gives an operand more than one byte or word, and only a
+// division can end the assembly in pass 1; other operands need no value.
+bool NeedsValueToSize(std::string_view operand) {
+  return (!operand.empty() && operand.front() == kOpenMark) || operand.find_first_of("/%") != std::string_view::npos;
 }
 
 }  // namespace
@@ -51,12 +58,16 @@ const Assembly::DirectiveActions Assembly::kDirectiveActions[] = {
 };
 
 bool Assembly::RunDirective(int pass, const OperationEntry& row) {
-  for (const auto& actions : kDirectiveActions) {
-    if (actions.form != row.form) continue;
-    Action action = pass == 1 ? actions.pass1 : actions.pass2;
-    return action == nullptr || (this->*action)(row);
-  }
-  return true;
+  // The table by form, made once.
+  static const auto kByForm = [] {
+    std::array<const DirectiveActions*, static_cast<std::size_t>(FormCode::kSubheader) + 1> byForm{};
+    for (const auto& actions : kDirectiveActions) byForm[static_cast<std::size_t>(actions.form)] = &actions;
+    return byForm;
+  }();
+  const DirectiveActions* actions = kByForm[static_cast<std::size_t>(row.form)];
+  if (actions == nullptr) return true;
+  Action action = pass == 1 ? actions->pass1 : actions->pass2;
+  return action == nullptr || (this->*action)(row);
 }
 
 // Operand 1 as a value. Pass-1 directives that fix addresses cannot wait
@@ -96,6 +107,10 @@ bool Assembly::SizeData(const OperationEntry& row) {
   const bool words = row.form == FormCode::kDefineWords;
   int length = 0;
   for (int k = 0; k < parameters_->count; ++k) {
+    if (!NeedsValueToSize(parameters_->slots[k].View())) {
+      length += words ? 2 : 1;
+      continue;
+    }
     evaluator_.ClearError();
     bool known = evaluator_.EvaluateOperand(parameters_->slots[k]);
     if (evaluator_.divideByZero) return Fail(AsmError::kOperand, kTextDivideByZero);
