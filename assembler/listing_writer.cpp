@@ -22,6 +22,8 @@ char* PutBytes(char* out, const uint8_t* bytes, int count) {
   return out;
 }
 
+bool HasTab(std::string_view text) { return text.find('\t') != std::string_view::npos; }
+
 char* PutText(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
@@ -255,11 +257,20 @@ bool ListingWriter::WriteSymbolTable(
   if (!listingOn_ || symbolsAscending.empty()) return true;
   if (!ListText("") || !ListText(" Symbol Table ") || !ListText("")) return false;
   for (const auto& [name, value] : symbolsAscending) {
-    line_ = name;
-    if (line_.size() < 16) line_.resize(16, ' ');
-    line_ += ' ';
-    AppendHex(line_, value, 4);
-    if (!ListText(line_)) return false;
+    // The name padded to 16, a blank and the value, built in place.
+    char text[kSymbolLineBuffer];
+    if (name.size() + 6 > sizeof text) {
+      line_ = name;
+      line_ += ' ';
+      AppendHex(line_, value, 4);
+      if (!ListText(line_)) return false;
+      continue;
+    }
+    char* out = PutText(text, name);
+    while (out < text + 16) *out++ = ' ';
+    *out++ = ' ';
+    out = PutHex(out, value, 4);
+    if (!ListLine(std::string_view(text, static_cast<std::size_t>(out - text)), HasTab(name))) return false;
   }
   return true;
 }

@@ -79,6 +79,7 @@ class ListingWriter : public ListingOutput {
   void AppendNumber(std::string& line);            // "  NNNN  ", and the number advances
   // Address, cycle and byte columns, the number and a raw line of 255.
   static constexpr std::size_t kSourceLineBuffer = 320;
+  static constexpr std::size_t kSymbolLineBuffer = 64;
   void ExpandTabs(std::string_view text, std::string& out) const;
 
   ListingSettings settings_;

@@ -69,13 +69,24 @@ bool SymbolTable::FindSymbol(const FixedName& name, uint16_t& value) const {
 }
 
 std::vector<std::pair<std::string, uint16_t>> SymbolTable::Ascending() const {
-  std::vector<const Symbol*> order;
+  // Sorted on the names as two numbers in byte order, taken once.
+  struct Key {
+    uint64_t high, low;
+    uint32_t index;
+  };
+  std::vector<Key> order;
   order.reserve(symbols_.size());
-  for (const Symbol& symbol : symbols_) order.push_back(&symbol);
-  std::sort(order.begin(), order.end(), [](const Symbol* a, const Symbol* b) { return a->name < b->name; });
+  for (uint32_t i = 0; i < symbols_.size(); ++i)
+    order.push_back({symbols_[i].name.Word(0), symbols_[i].name.Word(1), i});
+  std::sort(order.begin(), order.end(), [](const Key& a, const Key& b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  });
   std::vector<std::pair<std::string, uint16_t>> list;
   list.reserve(order.size());
-  for (const Symbol* symbol : order) list.emplace_back(std::string(symbol->name.Trimmed()), symbol->value);
+  for (const Key& key : order) {
+    const Symbol& symbol = symbols_[key.index];
+    list.emplace_back(std::string(symbol.name.Trimmed()), symbol.value);
+  }
   return list;
 }
 
