@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -357,11 +358,8 @@ void EngineRun(Rig& rig, const RunPlan& run) {
   }
 }
 
-class FreeRunDifferential : public ::testing::TestWithParam<unsigned> {};
-
-TEST_P(FreeRunDifferential, EveryStopLeavesTheSameMachine) {
-  Generator generator(GetParam());
-  Scenario scenario = generator.Make();
+// Runs every planned run on both rigs and compares them after each stop.
+void ExpectSameStops(Scenario scenario) {
   // Every run must end: a key at a poll or a wait when nothing else does.
   for (RunPlan& run : scenario.runs) {
     if (run.keyAtPoll == 0 && run.waitCycles == 0) run.keyAtPoll = 2;
@@ -385,7 +383,89 @@ TEST_P(FreeRunDifferential, EveryStopLeavesTheSameMachine) {
   }
 }
 
+class FreeRunDifferential : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(FreeRunDifferential, EveryStopLeavesTheSameMachine) {
+  Generator generator(GetParam());
+  ExpectSameStops(generator.Make());
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, FreeRunDifferential, ::testing::Range(1u, 501u));
+
+// Long runs the generated ones rarely reach: the watchdog expiring, WAIT
+// woken by the real-time interrupt, timer interrupts by the hundred, a
+// target many overflows away, the counter wrapping, stops in RAM.
+struct LongRun {
+  const char* name;
+  std::vector<int> program;
+  CellValue mor, tcsr;
+  std::uint8_t i;
+  std::uint32_t cycles;
+  std::vector<std::uint16_t> breakpoints;
+  RunPlan run;
+  const char* shows;  // a line the runs must print, or nullptr
+};
+
+RunPlan Go(int keyAtPoll, int trace = 0, std::optional<std::uint16_t> start = std::nullopt) {
+  RunPlan run;
+  run.keyAtPoll = keyAtPoll;
+  run.trace = trace;
+  run.start = start;
+  return run;
+}
+
+RunPlan GoTil(std::uint16_t target, int keyAtPoll) {
+  RunPlan run = Go(keyAtPoll);
+  run.gotil = true;
+  run.target = target;
+  return run;
+}
+
+const LongRun kLongRuns[] = {
+    {"WatchdogExpires", {0x4C, 0x20, 0xFD}, kMorCop, 0x00, 1, 0, {}, Go(60), "COP timer overflow - chip reset!"},
+    {"WaitWokenByRealTimeInterrupt", {0x8F, 0x20, 0xFD}, 0, 0x11, 0, 0, {}, Go(30), nullptr},
+    {"WaitWithFullTrace", {0x8F, 0x20, 0xFD}, 0, 0x12, 0, 0, {}, Go(30, 2), nullptr},
+    {"TimerInterruptsWhileReadingTimer", {0xB6, kTimer, 0xB7, 0xE0, 0x0F, kTcsr, 0xF9, 0x20, 0xF7}, 0, 0x20, 0, 0,
+     {}, Go(40), nullptr},
+    {"TargetManyOverflowsAway",
+     {0xA6, 0x40, 0xB7, 0xE1, 0x5A, 0x26, 0xFD, 0x3A, 0xE1, 0x26, 0xF9, 0x9D, 0x20, 0xFE}, 0, 0x00, 1, 0, {},
+     GoTil(0x20B, 200), nullptr},
+    {"CounterWrapsDuringTheRun", {0xAE, 0x00, 0x5C, 0x20, 0xFD}, 0, 0x00, 1, 0xFFFFFC00u, {}, Go(5), nullptr},
+    {"BreakpointOnTheLoopStart", {0x4C, 0xB7, 0xE2, 0x20, 0xFB}, 0, 0x00, 1, 0, {0x200}, Go(5, 0, 0x200),
+     "Preset breakpoint encountered. "},
+    {"TargetInRam", {0xA6, 0x81, 0xB7, 0xE0, 0xBD, 0xE0, 0x20, 0xFC}, 0, 0x00, 1, 0, {}, GoTil(0xE0, 5), nullptr},
+    {"WatchedRamCell", {0x4C, 0xB7, 0xE4, 0x20, 0xFB}, 0, 0x00, 1, 0, {0xE4}, Go(5),
+     "MEMORY write watch encountered."},
+};
+
+class FreeRunLongRuns : public ::testing::TestWithParam<LongRun> {};
+
+TEST_P(FreeRunLongRuns, EveryStopLeavesTheSameMachine) {
+  const LongRun& c = GetParam();
+  Scenario s;
+  s.program = c.program;
+  s.ram.assign(32, 0);
+  s.mor = c.mor;
+  s.tcsr = c.tcsr;
+  s.i = c.i;
+  s.cycles = c.cycles;
+  s.breakpoints = c.breakpoints;
+  s.pollInterval = 4096;
+  s.runs.assign(4, c.run);
+  ExpectSameStops(s);
+  if (c.shows == nullptr) return;
+  Rig engine(s);
+  for (const RunPlan& run : s.runs) {
+    engine.Prepare(run);
+    EngineRun(engine, run);
+  }
+  const std::vector<std::string>& lines = engine.chip.out.lines;
+  const auto shown = [&c](const std::string& line) { return line.find(c.shows) != std::string::npos; };
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), shown)) << c.shows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FreeRunLongRuns, ::testing::ValuesIn(kLongRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zev
