@@ -18,6 +18,9 @@ class StatusPort final : public plat::PrinterPort {
   StatusPort(const uint8_t* status, std::size_t size) : status_(status), size_(size) {}
   void WriteData(std::uint8_t) override {}
   void WriteControl(std::uint8_t) override {}
+  // The writes say nothing here: a clock train (18,000 pairs in a sync)
+  // is taken whole.
+  void PulseControl(std::uint8_t, std::uint8_t, int) override {}
   std::uint8_t ReadStatus() override {
     if (++reads_ > 20000000) fuzz::Fail("the programmer reads the status register without end");
     return size_ == 0 ? 0 : status_[reads_ % size_];

@@ -25,6 +25,15 @@ class PrinterPort {
   // bit 4 SELECT, bit 5 PAPER END, bit 6 ACK, bit 7 BUSY (inverted by the
   // PC, as the register shows it).
   virtual std::uint8_t ReadStatus() = 0;
+  // A clock train: `pairs` times `first` then `second` into the control
+  // register. A back end that only records or ignores the writes may take
+  // the train whole.
+  virtual void PulseControl(std::uint8_t first, std::uint8_t second, int pairs) {
+    for (int i = 0; i < pairs; ++i) {
+      WriteControl(first);
+      WriteControl(second);
+    }
+  }
 };
 
 // What a printer-port setting (ZEV05K_LPT1..ZEV05K_LPT3) names.

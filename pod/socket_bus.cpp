@@ -57,12 +57,7 @@ void SocketBus::HoldInReset() {
   port_.WriteData(kIdleData);
 }
 
-void SocketBus::Clocks(int pairs) {
-  for (int i = 0; i < pairs; ++i) {
-    port_.WriteControl(kInstructionClockHigh);
-    port_.WriteControl(kInstructionClockLow);
-  }
-}
+void SocketBus::Clocks(int pairs) { port_.PulseControl(kInstructionClockHigh, kInstructionClockLow, pairs); }
 
 void SocketBus::BusCycle(std::uint8_t byte, int extraInstruction, int extraOutput) {
   Clocks(1);  // address, osc 1 / osc 0
@@ -77,10 +72,7 @@ bool SocketBus::PartSync(ProgrammerConsole& out) {
   port_.WriteControl(kSyncResetClockLow);
   port_.WriteData(kIdleData);
   port_.WriteData(kIdleData);
-  for (int i = 0; i < kSyncClocks; ++i) {
-    port_.WriteControl(kSyncResetClockHigh);
-    port_.WriteControl(kSyncResetClockLow);
-  }
+  port_.PulseControl(kSyncResetClockHigh, kSyncResetClockLow, kSyncClocks);
   int counter = kHandshakeLimit;
   port_.WriteControl(kSyncResetClockHigh);
   while ((port_.ReadStatus() & kHandshake) != 0 && counter > 0) {
