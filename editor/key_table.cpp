@@ -160,7 +160,7 @@ std::string KeyTable::KeysFor(uint8_t code) const {
   return found;
 }
 
-uint8_t KeyTable::AbortKey() const {
+uint8_t KeyTable::FindAbortKey() const {
   uint8_t key = 21;  // ^U
   ForEachEntry([&](const uint8_t* entry, int n, uint8_t command) {
     if (command != cmd::kAbort) return true;

@@ -33,7 +33,7 @@ uint8_t FoldKey(uint8_t previous, uint8_t key);
 
 class KeyTable {
  public:
-  explicit KeyTable(const KeyTableBlock& block = kKeyTableBlock) : block_(block) {}
+  explicit KeyTable(const KeyTableBlock& block = kKeyTableBlock) : block_(block), abortKey_(FindAbortKey()) {}
 
   // Matches the key bytes typed so far; on kFound, *code is the command.
   KeyMatch Match(const uint8_t* keys, int count, uint8_t* code) const;
@@ -41,7 +41,7 @@ class KeyTable {
   std::string KeysFor(uint8_t code) const;
   // The abort key: the first single-key entry bound to command 192, ^U
   // when there is none.
-  uint8_t AbortKey() const;
+  uint8_t AbortKey() const { return abortKey_; }
   // The longest entry's key count.
   int LongestEntry() const;
   const KeyTableBlock& Block() const { return block_; }
@@ -49,8 +49,10 @@ class KeyTable {
  private:
   template <typename Visit>
   void ForEachEntry(Visit visit) const;
+  uint8_t FindAbortKey() const;
 
   KeyTableBlock block_;
+  uint8_t abortKey_;  // looked for once: the editor asks at every keyboard poll
 };
 
 }  // namespace tarn
