@@ -1,5 +1,7 @@
 #include "commands/mnemonic_table.h"
 
+#include <unordered_map>
+
 namespace zev {
 
 namespace {
@@ -405,13 +407,30 @@ std::string PaddedRow(int row) {
   return text;
 }
 
+namespace {
+
+// A text as the table's fixed width compares it: cut to kRowWidth, without
+// the blanks that padding would add.
+std::string_view RowKey(std::string_view text) {
+  text = text.substr(0, kRowWidth);
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+// The first row of each text, built once: the one-line assembler looks a
+// form up for every line.
+std::unordered_map<std::string_view, int> RowIndex() {
+  std::unordered_map<std::string_view, int> index;
+  for (int row = 0; row < kMnemonicRows; ++row) index.emplace(RowKey(kMnemonicTable[row].text), row);
+  return index;
+}
+
+}  // namespace
+
 int FindRow(std::string_view form) {
-  std::string padded(form.substr(0, kRowWidth));
-  padded.resize(kRowWidth, ' ');
-  for (int row = 0; row < kMnemonicRows; ++row) {
-    if (PaddedRow(row) == padded) return row;
-  }
-  return -1;
+  static const std::unordered_map<std::string_view, int> index = RowIndex();
+  const auto found = index.find(RowKey(form));
+  return found == index.end() ? -1 : found->second;
 }
 
 }  // namespace zev

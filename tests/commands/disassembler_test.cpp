@@ -408,3 +408,33 @@ TEST(DisassemblerOracle, EveryOpcodeReadsBackAsTheSameBytes) {
 
 }  // namespace
 }  // namespace zev
+
+namespace zev {
+namespace {
+
+// A form is found as its text padded to the row width: trailing blanks do
+// not count, text past the width is not looked at, and a text that stands
+// on several rows finds the first.
+TEST(MnemonicRows, FindRowComparesTheTextAsPaddedToTheRowWidth) {
+  for (int row = 0; row < kMnemonicRows; ++row) {
+    const std::string padded = PaddedRow(row);
+    int first = row;
+    for (int earlier = 0; earlier < row; ++earlier) {
+      if (PaddedRow(earlier) == padded) {
+        first = earlier;
+        break;
+      }
+    }
+    EXPECT_EQ(FindRow(padded), first) << padded;
+    EXPECT_EQ(FindRow(padded + "ignored"), first) << padded;
+  }
+  struct FormCase {
+    std::string_view form;
+    bool found;
+  };
+  const FormCase cases[] = {{"INX", true}, {"INX   ", true}, {" INX", false}, {"INY", false}};
+  for (const FormCase& c : cases) EXPECT_EQ(FindRow(c.form) >= 0, c.found) << c.form;
+}
+
+}  // namespace
+}  // namespace zev
