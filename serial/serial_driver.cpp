@@ -25,13 +25,6 @@ constexpr PortDevice kPortDevices[] = {
     {"TARN05K_COM2", "/dev/ttyS1"},
 };
 
-bool AllocateRing(Ring& ring, int size) {
-  ring.buffer.reset(new (std::nothrow) uint8_t[static_cast<std::size_t>(size)]);
-  ring.size = size;
-  ring.head = ring.tail = ring.count = 0;
-  return ring.buffer != nullptr;
-}
-
 // The longest run of the ring that can be filled (or emptied) in one piece.
 int FreeRun(const Ring& ring) {
   return std::min(ring.size - ring.count, ring.size - ring.tail);
@@ -43,6 +36,32 @@ int OpenFailureResult(const plat::SerialOpenResult& result) {
 }
 
 }  // namespace
+
+bool AllocateRing(Ring& ring, int size) {
+  ring.buffer.reset(new (std::nothrow) uint8_t[static_cast<std::size_t>(size)]);
+  ring.size = size;
+  ring.head = ring.tail = ring.count = 0;
+  return ring.buffer != nullptr;
+}
+
+void FillRing(Ring& ring, const ByteSource& source, int& deviceError) {
+  while (deviceError == 0 && ring.count < ring.size) {
+    const int run = FreeRun(ring);
+    const long n = source(ring.buffer.get() + ring.tail, static_cast<std::size_t>(run));
+    if (n < 0) deviceError = errno;
+    if (n <= 0) return;
+    ring.tail = (ring.tail + static_cast<int>(n)) % ring.size;
+    ring.count += static_cast<int>(n);
+    if (n < run) return;
+  }
+}
+
+uint8_t TakeFromRing(Ring& ring) {
+  const uint8_t byte = ring.buffer[static_cast<std::size_t>(ring.head)];
+  ring.head = (ring.head + 1) % ring.size;
+  --ring.count;
+  return byte;
+}
 
 uint8_t NewLineErrors(const plat::SerialErrorCounts& before, const plat::SerialErrorCounts& now) {
   uint8_t status = 0;
@@ -158,15 +177,9 @@ bool SerialDriver::OpenPort(const PortRequest& request) {
 
 void SerialDriver::Receive() {
   SerialPort& port = *port_;
-  while (port.deviceError == 0 && port.in.count < port.in.size) {
-    int run = FreeRun(port.in);
-    long n = port.device.Read(port.in.buffer.get() + port.in.tail, static_cast<std::size_t>(run));
-    if (n < 0) port.deviceError = errno;
-    if (n <= 0) return;
-    port.in.tail = (port.in.tail + static_cast<int>(n)) % port.in.size;
-    port.in.count += static_cast<int>(n);
-    if (n < run) return;
-  }
+  FillRing(
+      port.in, [&port](uint8_t* buffer, std::size_t max) { return port.device.Read(buffer, max); },
+      port.deviceError);
 }
 
 void SerialDriver::Transmit() {
@@ -220,9 +233,7 @@ uint8_t SerialDriver::GetChar() {
     SetResult(kResultEmpty);
     return 0xFF;
   }
-  uint8_t byte = port.in.buffer[static_cast<std::size_t>(port.in.head)];
-  port.in.head = (port.in.head + 1) % port.in.size;
-  --port.in.count;
+  const uint8_t byte = TakeFromRing(port.in);
   NoteLineErrors();
   SetResult(TakeReceiveResult(port.lineStatus, port.overflowCount));
   return byte;

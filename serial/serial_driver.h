@@ -5,7 +5,9 @@
 // keyboard), and a byte for a full transmit ring waits for room.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,19 @@ uint8_t NewLineErrors(const plat::SerialErrorCounts& before, const plat::SerialE
 // GetChar's result from the gathered line status (overrun, else parity,
 // else framing, else lost bytes), clearing what it reports; a break stays.
 int TakeReceiveResult(uint8_t& lineStatus, uint32_t& overflowCount);
+
+// A ring of size bytes, empty; false when there is no memory for it.
+bool AllocateRing(Ring& ring, int size);
+
+// Where received bytes come from, as the device's Read: up to max bytes
+// into buffer; the count, 0 when none waits, -1 on a device error (errno).
+using ByteSource = std::function<long(uint8_t* buffer, std::size_t max)>;
+// Moves what source has into the ring's free space (in two runs where it
+// wraps) until the ring is full or less came than asked for. An error is
+// kept in deviceError (errno); with one kept nothing more is read.
+void FillRing(Ring& ring, const ByteSource& source, int& deviceError);
+// Takes the oldest byte of a ring that holds one.
+uint8_t TakeFromRing(Ring& ring);
 
 struct PortRequest {
   int portNumber = 1;
