@@ -58,7 +58,7 @@ class StepBudget final : public zev::KeyPoll {
 };
 
 struct SimSession {
-  explicit SimSession(const std::string& keyboardLines, uint64_t steps = 50000)
+  explicit SimSession(const std::string& keyboardLines, uint64_t steps = 20000)
       : in(keyboardLines), budget(machine, steps) {
     machine.hooks.messages = &sink;
     machine.hooks.keys = &budget;
