@@ -70,7 +70,8 @@ bool ListingWriter::WriteWithEnd(std::string_view lineAndEnd) {
 }
 
 bool ListingWriter::WriteHeading(bool formFeed) {
-  std::string title = settings_.title;
+  std::string& title = heading_;  // kept from page to page
+  title.assign(settings_.title);
   if (formFeed) {
     AppendDecimal(title, static_cast<unsigned long>(nextPage_));
     ++nextPage_;
@@ -113,33 +114,34 @@ bool ListingWriter::ListLine(std::string_view text, bool mayHaveTab) {
     ++linesOnPage_;
     return WriteRaw(text);
   }
+  // The rest of the line moves between two buffers kept for every line.
   ExpandTabs(text, expanded_);
-  std::string rest = std::move(expanded_);
   while (true) {
     if (linesOnPage_ >= pageLength_ - 3 || newPageForced_) {
       if (!WriteHeading(true)) return false;
     }
-    if (rest.size() <= width) {
+    if (expanded_.size() <= width) {
       ++linesOnPage_;
-      const bool ok = WriteRaw(rest);
-      expanded_ = std::move(rest);  // keep the capacity for the next line
-      return ok;
+      return WriteRaw(expanded_);
     }
     // Cut after the rightmost space among the last nine columns of the
     // page, or hard at the page width.
     std::size_t cut = width;
     for (std::size_t p = width; p + 8 >= width && p >= 1; --p) {
-      if (rest[p - 1] == ' ') {
+      if (expanded_[p - 1] == ' ') {
         cut = p;
         break;
       }
     }
     ++linesOnPage_;
-    if (!WriteRaw(std::string_view(rest).substr(0, cut))) return false;
-    std::string next(kContinuationIndent, ' ');
-    next.append(rest, cut);
-    if (next.size() < width) next.insert(0, width - next.size(), ' ');
-    rest = std::move(next);
+    if (!WriteRaw(std::string_view(expanded_).substr(0, cut))) return false;
+    // The continuation: indented, and pushed right to end at the page
+    // width when it is shorter.
+    const std::size_t restLength = expanded_.size() - cut + kContinuationIndent;
+    const std::size_t indent = kContinuationIndent + (restLength < width ? width - restLength : 0);
+    continued_.assign(indent, ' ');
+    continued_.append(expanded_, cut);
+    expanded_.swap(continued_);
   }
 }
 

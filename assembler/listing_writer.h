@@ -99,6 +99,8 @@ class ListingWriter : public ListingOutput {
   std::string subheader_;
   std::string line_;      // the listed line being built
   std::string expanded_;  // the same after tab expansion
+  std::string continued_;  // what is left of it after a break
+  std::string heading_;    // the title line with its page number
 };
 
 }  // namespace tarn
