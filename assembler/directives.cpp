@@ -21,7 +21,10 @@ std::string_view Unquoted(std::string_view text) {
 // Only a string gives an operand more than one byte or word, and only a
 // division can end the assembly in pass 1; other operands need no value.
 bool NeedsValueToSize(std::string_view operand) {
-  return (!operand.empty() && operand.front() == kOpenMark) || operand.find_first_of("/%") != std::string_view::npos;
+  if (!operand.empty() && operand.front() == kOpenMark) return true;
+  for (char c : operand)
+    if (c == '/' || c == '%') return true;
+  return false;
 }
 
 }  // namespace
