@@ -94,4 +94,25 @@ TEST_F(PodInTmux, ProgramDrivesThePodAndSeesItsInput) {
   EXPECT_NE(Screen().find("exit=0"), std::string::npos) << Screen();
 }
 
+// The pod pulls RESET low while a command line is half typed: the message
+// stands on a row of its own, the reset's register line follows, and the
+// prompt comes back below with what was typed, so the line goes on.
+TEST_F(PodInTmux, ResetFromThePodAtThePromptGivesThePromptBack) {
+  ASSERT_TRUE(tmux_.WaitFor("POD:ENABLED")) << Screen();
+  tmux_.Send("-l 'md'");
+  ASSERT_TRUE(tmux_.WaitFor("\u2502>md")) << Screen();
+  SetLevels("RESET 0\n");
+  const auto promptAgain = [this] {
+    const std::string pane = Screen();
+    const std::size_t message = pane.find("\u2502POD CAUSED RESET");
+    return message != std::string::npos && pane.find("\n\u2502>md", message) != std::string::npos;
+  };
+  EXPECT_TRUE(kit_test::TmuxSession::WaitUntil(promptAgain)) << Screen();
+  tmux_.Line(" 3f0");
+  EXPECT_TRUE(tmux_.WaitFor("03F0  02")) << Screen();
+
+  tmux_.Line("quit");
+  ASSERT_TRUE(tmux_.WaitFor("<modes")) << Screen();
+}
+
 }  // namespace
