@@ -197,11 +197,10 @@ class OnePass {
     if (!fields_.hasOperation) return End();
     // A word too long for any pattern fails the line: left to the steps.
     if (fields_.word.size() > static_cast<std::size_t>(kNameChars)) return false;
-    // Blanks first, so the pattern needs no padding at the end.
-    std::memset(pattern_.text, ' ', kNameChars);
-    std::memcpy(pattern_.text, fields_.word.data(), fields_.word.size());
+    // Blanks after the word, so the pattern needs no padding at the end.
+    pattern_ = FixedName::From(fields_.word);
     patternLength_ = static_cast<int>(fields_.word.size());
-    Put(' ');
+    if (patternLength_ < kNameChars) pattern_.text[patternLength_++] = ' ';
     if (!wordEndedByBlank_) out_[n_++] = ' ';  // the closing blank ends the word, not the field
     operandsStart_ = n_;
     return Operands();
@@ -288,160 +287,147 @@ class OnePass {
     scanned_.normal.nul = Has(rest, '\0');
     scanned_.normal.tab |= Has(rest, '\t');
   }
-  void Put(char c) {
-    if (patternLength_ < kNameChars) pattern_.text[patternLength_++] = c;
-  }
-  ParameterText& Slot() { return parameters_.slots[parameters_.count]; }
-  void Counted() {
-    ++parameters_.count;
-    Put('^');
-  }
-  // An operand text that is the index register X is not counted.
-  void EndOperand() {
-    if (length_ == 0) return;
-    ParameterText& current = Slot();
-    if (length_ == 1 && current.text[0] == 'X') {
-      Put('X');
-    } else {
-      if (length_ > kNameChars) {
-        length_ = kNameChars;
-        if (scanned_.patternError == PatternError::kNone) scanned_.patternError = PatternError::kOperandTooLong;
-      }
-      current.length = length_;
-      Counted();
-    }
-    length_ = 0;
-  }
-
+  // The operand field to the end of the line. Its state lives in locals
+  // while it runs: every character stored could alias the members.
   bool Operands() {
-    while (More() && parameters_.count < kMaxParameters) {
-      const unsigned char c = At();
+    const char* const raw = raw_.data();
+    const std::size_t size = raw_.size();
+    char* const out = out_;
+    char* const pattern = pattern_.text;
+    ParameterText* const slots = parameters_.slots;
+    std::size_t i = i_;
+    int n = n_;
+    int count = 0;
+    int patternLength = patternLength_;
+    int length = 0;  // of the operand text being collected
+    bool tab = false;
+    PatternError error = PatternError::kNone;
+
+    auto put = [&](char c) {
+      if (patternLength < kNameChars) pattern[patternLength++] = c;
+    };
+    auto counted = [&] {
+      ++count;
+      put('^');
+    };
+    // An operand text that is the index register X is not counted.
+    auto endOperand = [&] {
+      if (length == 0) return;
+      ParameterText& current = slots[count];
+      if (length == 1 && current.text[0] == 'X') {
+        put('X');
+      } else {
+        if (length > kNameChars) {
+          length = kNameChars;
+          if (error == PatternError::kNone) error = PatternError::kOperandTooLong;
+        }
+        current.length = length;
+        counted();
+      }
+      length = 0;
+    };
+    auto blanks = [&] {  // a run of blanks is one
+      for (; i < size && (raw[i] == ' ' || raw[i] == '\t'); ++i) tab |= raw[i] == '\t';
+      out[n++] = ' ';
+    };
+    // Everything up to '}' but blanks, the brace itself included; a
+    // string, comment or NUL inside, or no '}', is left to the steps.
+    auto braced = [&] {
+      char* text = slots[count].text;
+      int taken = 0;
+      while (i < size) {
+        const unsigned char c = static_cast<unsigned char>(raw[i]);
+        const uint8_t kind = kScanClasses[c];
+        if (kind == kBlankChar) {
+          blanks();
+          continue;
+        }
+        if (kind >= kCommentChar) return false;
+        const char u = kUpper[c];
+        out[n++] = u;
+        text[taken++] = u;
+        ++i;
+        if (u == '}') {
+          slots[count].length = taken;
+          counted();
+          return true;
+        }
+      }
+      return false;
+    };
+    // A closed string, marks included; anything else is left to the steps.
+    auto string = [&] {
+      const int start = n;
+      out[n++] = kOpenMark;
+      for (++i; i < size && raw[i] != '\'' && raw[i] != '"'; ++i) {
+        if (raw[i] == '\0') return false;
+        tab |= raw[i] == '\t';
+        out[n++] = raw[i];
+      }
+      if (i == size) return false;
+      out[n++] = kCloseMark;
+      ++i;
+      slots[count].Assign(std::string_view(out + start, static_cast<std::size_t>(n - start)));
+      counted();
+      return true;
+    };
+
+    // No line is long enough to fill a slot.
+    bool comment = false;
+    while (i < size && count < kMaxParameters && !comment) {
+      const unsigned char c = static_cast<unsigned char>(raw[i]);
       switch (kScanClasses[c]) {
-        case kPlain:  // a run of them in one tight loop
-          PlainRun();
-          continue;
+        case kPlain: {  // a run of them in one tight loop
+          char* text = slots[count].text;
+          do {
+            const char u = kUpper[static_cast<unsigned char>(raw[i])];
+            out[n++] = u;
+            text[length++] = u;
+          } while (++i < size && kScanClasses[static_cast<unsigned char>(raw[i])] == kPlain);
+          break;
+        }
         case kFieldDelimiter:
-          EndOperand();
-          out_[n_++] = static_cast<char>(c);
-          Put(static_cast<char>(c));
-          ++i_;
-          continue;
+          endOperand();
+          out[n++] = static_cast<char>(c);
+          put(static_cast<char>(c));
+          ++i;
+          break;
         case kBlankChar:
-          EndOperand();
-          Blanks();
-          Put(' ');
-          continue;
+          endOperand();
+          blanks();
+          put(' ');
+          break;
         case kOpenBrace:
-          EndOperand();
-          if (parameters_.count == kMaxParameters) break;
-          if (!Braced()) return false;
-          continue;
+          endOperand();
+          if (count < kMaxParameters && !braced()) return false;
+          break;
         case kQuoteChar:
-          EndOperand();
-          if (parameters_.count == kMaxParameters) break;
-          if (!String()) return false;
-          continue;
-        case kCommentChar: return EndField();
+          endOperand();
+          if (count < kMaxParameters && !string()) return false;
+          break;
+        case kCommentChar: comment = true; break;
         default: return false;  // a NUL
       }
-      break;
     }
     // Forty operands: the rest of the field is not looked at; left to the steps.
-    if (parameters_.count == kMaxParameters) return false;
-    return EndField();
-  }
-
-  // Operand text: no line is long enough to fill a slot.
-  void PlainRun() {
-    const char* raw = raw_.data();
-    const std::size_t size = raw_.size();
-    std::size_t i = i_;
-    int n = n_;
-    int length = length_;
-    char* text = Slot().text;
-    do {
-      const char u = kUpper[static_cast<unsigned char>(raw[i])];
-      out_[n++] = u;
-      text[length++] = u;
-    } while (++i < size && kScanClasses[static_cast<unsigned char>(raw[i])] == kPlain);
+    if (count == kMaxParameters) return false;
+    // The field's closing blank, taken by the pattern as a delimiter.
+    if (out[n - 1] != ' ') {
+      out[n++] = ' ';
+      endOperand();
+      put(' ');
+    }
+    if (count < kMaxParameters) endOperand();
+    parameters_.count = count;
+    scanned_.patternError = error;
+    scanned_.normal.tab |= tab;
     i_ = i;
     n_ = n;
-    length_ = length;
-  }
-
-  // Everything up to '}' but blanks, the brace itself included.
-  bool Braced() {
-    const char* raw = raw_.data();
-    const std::size_t size = raw_.size();
-    std::size_t i = i_;
-    int n = n_;
-    char* text = Slot().text;
-    int length = 0;
-    bool tab = false;
-    for (; i < size; ++i) {
-      const unsigned char c = static_cast<unsigned char>(raw[i]);
-      const uint8_t kind = kScanClasses[c];
-      if (kind == kBlankChar) {  // a run of blanks is one, and left out
-        for (++i; i < size && (raw[i] == ' ' || raw[i] == '\t'); ++i) tab |= raw[i] == '\t';
-        tab |= c == '\t';
-        out_[n++] = ' ';
-        --i;
-        continue;
-      }
-      // A string, a comment or a NUL inside braces: left to the steps,
-      // as is a brace not closed.
-      if (kind >= kCommentChar) return false;
-      const char u = kUpper[c];
-      out_[n++] = u;
-      text[length++] = u;
-      if (u == '}') {
-        i_ = i + 1;
-        n_ = n;
-        scanned_.normal.tab |= tab;
-        Slot().length = length;
-        Counted();
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // A closed string, marks included.
-  bool String() {
-    const char* raw = raw_.data();
-    const std::size_t size = raw_.size();
-    std::size_t i = i_ + 1;
-    const int start = n_;
-    int n = n_;
-    bool tab = false;
-    out_[n++] = kOpenMark;
-    for (; i < size && raw[i] != '\'' && raw[i] != '"'; ++i) {
-      if (raw[i] == '\0') return false;
-      tab |= raw[i] == '\t';
-      out_[n++] = raw[i];
-    }
-    if (i == size) return false;  // not closed: the steps report it
-    out_[n++] = kCloseMark;
-    i_ = i + 1;
-    n_ = n;
-    scanned_.normal.tab |= tab;
-    Slot().Assign(std::string_view(out_ + start, static_cast<std::size_t>(n - start)));
-    Counted();
-    return true;
-  }
-
-  // The field's closing blank, taken by the pattern as a delimiter.
-  bool EndField() {
-    if (n_ > 0 && out_[n_ - 1] != ' ') {
-      out_[n_++] = ' ';
-      EndOperand();
-      Put(' ');
-    }
-    if (parameters_.count < kMaxParameters) EndOperand();
-    fields_.operands = std::string_view(out_ + operandsStart_, static_cast<std::size_t>(n_ - operandsStart_));
+    fields_.operands = std::string_view(out + operandsStart_, static_cast<std::size_t>(n - operandsStart_));
     Flags();
     return true;
   }
+
   std::string_view raw_;
   char* out_;
   ScannedLine& scanned_;
@@ -452,7 +438,6 @@ class OnePass {
   int n_ = 0;
   int patternLength_ = 0;
   int operandsStart_ = 0;
-  int length_ = 0;  // of the operand text being collected
   bool wordEndedByBlank_ = false;
 };
 
