@@ -209,9 +209,9 @@ class OnePass {
  private:
   unsigned char At() const { return static_cast<unsigned char>(raw_[i_]); }
   bool More() const { return i_ < raw_.size(); }
+  // A run of ordinary characters, upper-cased; stops at ':' when asked.
   // The loops work on local copies: every character stored could alias
   // the members.
-  // A run of ordinary characters, upper-cased; stops at ':' when asked.
   void Ordinary(bool stopAtColon) {
     const char* raw = raw_.data();
     const std::size_t size = raw_.size();
