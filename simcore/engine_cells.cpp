@@ -35,7 +35,10 @@ std::uint8_t FetchFlags(const Machine& machine, std::uint32_t pc, std::uint32_t 
 std::uint8_t AccessFlags(const Machine& machine, std::uint32_t address) {
   std::uint8_t flags = 0;
   if (address < kFirstPlainRead) flags |= kReadSlow;
-  if (!InRam(address) || machine.Breakpoints.BreakpointAt(address)) flags |= kWriteSlow;
+  const bool watched = machine.Breakpoints.BreakpointAt(address);
+  if (!InRam(address) || watched) flags |= kWriteSlow;
+  // The cell keeps its value whatever is written, so no run changes this.
+  if (address == kCopRegister && !watched && machine.memory.cells[address] != kCellUU) flags |= kCopFeed;
   return flags;
 }
 

@@ -18,6 +18,7 @@ inline constexpr std::uint8_t kEndHere = 2;    // a step ending with its PC here
 // Access flags.
 inline constexpr std::uint8_t kReadSlow = 1;   // a register or hole: the read rules apply
 inline constexpr std::uint8_t kWriteSlow = 2;  // anything but unwatched RAM
+inline constexpr std::uint8_t kCopFeed = 4;    // the unwatched COP register: a write only feeds the watchdog
 
 struct EngineCells {
   std::array<std::uint8_t, kMemorySize> fetch{};

@@ -174,9 +174,14 @@ template <unsigned kRow, unsigned kLow>
     s.next = ea;
     return true;
   } else if constexpr (kLow == 0x7 || kLow == 0xF) {  // STA, STX
-    if (!Writable(bus, ea)) return false;
     const std::uint32_t value = kLow == 0x7 ? s.a : s.x;
-    bus.cells[ea] = static_cast<CellValue>(value);
+    if (Writable(bus, ea)) [[likely]] {
+      bus.cells[ea] = static_cast<CellValue>(value);
+    } else if (bus.access[ea] & kCopFeed) {
+      if ((value & 1) == 0) bus.machine.CopCounter = 0;  // any write with bit 0 clear
+    } else {
+      return false;
+    }
     SetNZ(s, value);
     return true;
   } else {

@@ -213,8 +213,10 @@ void Run(Machine& machine, std::uint32_t stopAt) {
 
 }  // namespace
 
-// A script wait counting or a waveform recorded hears of every step: such
-// a run stays with the full step throughout.
+// A script wait counting or a waveform recorded hears of every step, and
+// may look at the machine when it does: such a run stays with the full
+// step throughout (bringing the machine up to date for every step made the
+// engine slower than the full step there).
 bool EngineTakesRun(const Machine& machine) {
   return !(machine.PodAttached | !machine.DisplayFrozen | machine.ListingOn | machine.BreakA.armed |
            machine.BreakX.armed | machine.BreakSp.armed | machine.WaitClockArmed);

@@ -423,6 +423,7 @@ RunPlan GoTil(std::uint16_t target, int keyAtPoll) {
 
 const LongRun kLongRuns[] = {
     {"WatchdogExpires", {0x4C, 0x20, 0xFD}, kMorCop, 0x00, 1, 0, {}, Go(60), "COP timer overflow - chip reset!"},
+    {"WatchdogFedInTheLoop", {0x4F, 0xC7, 0x03, 0xF0, 0x20, 0xFA}, kMorCop, 0x00, 1, 0, {}, Go(60), nullptr},
     {"WaitWokenByRealTimeInterrupt", {0x8F, 0x20, 0xFD}, 0, 0x11, 0, 0, {}, Go(30), nullptr},
     {"WaitWithFullTrace", {0x8F, 0x20, 0xFD}, 0, 0x12, 0, 0, {}, Go(30, 2), nullptr},
     {"TimerInterruptsWhileReadingTimer", {0xB6, kTimer, 0xB7, 0xE0, 0x0F, kTcsr, 0xF9, 0x20, 0xF7}, 0, 0x20, 0, 0,
