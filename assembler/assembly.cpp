@@ -173,6 +173,7 @@ bool Assembly::AssembleLine(int pass) {
   s.adjustment = 0;
   s.reserveSkip = 0;
   s.byteCount = 0;
+  s.replayed = ReplayedTokens{};
   InputStatus status;
   if (!input_.NextLine(s.line, status)) return false;
   if (input_.TotalLines() % kRefreshEvery == 0) RefreshCounters();
@@ -186,7 +187,9 @@ bool Assembly::AssembleLine(int pass) {
   if (!Tokenise()) return true;
   if (pass == 1 && s.fields.hasLabel && !DefineLabel()) return true;
   if (s.fields.hasOperation) {
-    s.row = LookupOperation(s.pattern);
+    // A replayed macro body line knows its row from its first expansion.
+    s.row = s.replayed.row >= 0 ? s.replayed.row : LookupOperation(s.pattern);
+    if (s.line.fromMacro && s.replayed.row < 0) macroTokens_.StoreRow(s.line.macroLine, s.row);
     if (s.row == 0) {
       int macro = 0;
       if (!input_.FindMacro(FixedName::From(s.fields.word), macro))
@@ -217,14 +220,16 @@ bool Assembly::Tokenise() {
     parameters_->count = 0;  // a skipped line is no statement
   } else if (s.line.scanned) {
     if (!TakeScan()) return false;
-  } else if (!s.line.fromMacro || !macroTokens_.Replay(s.line.macroLine, s.line, s.fields, s.pattern, *parameters_)) {
+  } else if (!s.line.fromMacro ||
+             !macroTokens_.Replay(s.line.macroLine, s.line, s.fields, s.pattern, *parameters_, s.replayed)) {
     if (!SplitAndBuildPattern()) return false;
     if (s.line.fromMacro) macroTokens_.Store(s.line.macroLine, s.line, s.fields, s.pattern, *parameters_);
   }
   s.labelLength = s.fields.labelLength;
   if (s.fields.hasLabel) s.label = FixedName::From(s.fields.Label());
   if (s.line.fromMacro)
-    return FailStatus(input_.SubstituteArguments(s.fields, s.label, s.labelLength, *parameters_));
+    return FailStatus(
+        input_.SubstituteArguments(s.fields, s.label, s.labelLength, *parameters_, s.replayed.withPercent));
   return true;
 }
 

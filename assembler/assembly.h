@@ -40,6 +40,7 @@ class Assembly {
     int labelLength = 0;
     FixedName pattern;
     int row = 0;  // operation table row, 0 when none
+    ReplayedTokens replayed;  // for a macro body line replayed from its first expansion
     bool macroCall = false;
     int adjustment = 0;
     uint16_t reserveSkip = 0;  // DS/RMB in pass 2

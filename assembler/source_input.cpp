@@ -261,8 +261,10 @@ void SourceInput::SplitLine(const SourceLine& line, SplitFields& fields) const {
 }
 
 InputStatus SourceInput::SubstituteArguments(SplitFields& fields, FixedName& label,
-                                             int& labelLength, ParameterList& parameters) {
+                                             int& labelLength, ParameterList& parameters,
+                                             uint64_t withPercent) {
   for (int k = 0; k < parameters.count; ++k) {
+    if ((withPercent >> k & 1) == 0) continue;
     ParameterText& slot = parameters.slots[k];
     if (std::find(slot.text, slot.text + slot.length, '%') == slot.text + slot.length) continue;
     char out[kParameterChars];

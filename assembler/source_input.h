@@ -96,8 +96,9 @@ class SourceInput {
   // a macro body is being skipped.
   bool SkipsLine(const SourceLine& line) const;
   // Argument substitution and the local label suffix for an expansion line.
+  // Only operands whose bit is set in withPercent can hold a '%'.
   InputStatus SubstituteArguments(SplitFields& fields, FixedName& label, int& labelLength,
-                                  ParameterList& parameters);
+                                  ParameterList& parameters, uint64_t withPercent = ~0ull);
 
   // operand is the INCLUDE operand; written, when not empty, the same name
   // as the raw line has it (an unquoted operand is upper-cased by the

@@ -14,14 +14,22 @@
 
 namespace tarn {
 
+// What a replay gives besides the fields, pattern and operand texts.
+struct ReplayedTokens {
+  int row = -1;                 // the pattern's operation table row; -1 until known
+  uint64_t withPercent = ~0ull;  // bit k: operand k holds a '%' (every bit when not known)
+};
+
 class TokenCache {
  public:
   // False when line `index` has not been stored yet. The fields point into
   // line.normal, which must hold the same normalised text as when stored.
   bool Replay(std::size_t index, const SourceLine& line, SplitFields& fields, FixedName& pattern,
-              ParameterList& parameters) const;
+              ParameterList& parameters, ReplayedTokens& replayed) const;
   void Store(std::size_t index, const SourceLine& line, const SplitFields& fields, const FixedName& pattern,
              const ParameterList& parameters);
+  // The row the stored pattern of line `index` was found at.
+  void StoreRow(std::size_t index, int row);
 
  private:
   struct Span {
@@ -36,6 +44,8 @@ class TokenCache {
     FixedName pattern;
     std::size_t firstParameter = 0;  // into parameters_
     int parameterCount = 0;
+    int row = -1;
+    uint64_t withPercent = 0;
   };
   struct TextSpan {
     uint32_t at = 0;
