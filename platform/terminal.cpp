@@ -94,6 +94,7 @@ struct TerminalSession::Impl {
   bool utf8 = false;
   bool xterm = false;
   bool suspended = false;
+  bool keyboardBack = false;  // suspended, but the keys are ours again
   SystemClock clock;
   std::unique_ptr<CursesDisplay> display;
   std::unique_ptr<TerminalKeyboard> keyboard;
@@ -183,6 +184,7 @@ void TerminalSession::Close() {
   delscreen(impl.screen);
   impl.screen = nullptr;
   impl.suspended = false;
+  impl.keyboardBack = false;
   if (gOpenSession == this) gOpenSession = nullptr;
 }
 
@@ -201,13 +203,21 @@ void TerminalSession::Suspend() {
   impl.suspended = true;
 }
 
+void TerminalSession::ResumeKeyboard() {
+  Impl& impl = *impl_;
+  if (impl.screen == nullptr || !impl.suspended || impl.keyboardBack) return;
+  impl.keyboardBack = true;
+  SetRestoreActive(true);
+  if (impl.xterm) SendRaw(kMetaSendsEscOn);
+  reset_prog_mode();  // the modes only: nothing is drawn yet
+}
+
 void TerminalSession::Resume() {
   Impl& impl = *impl_;
   if (impl.screen == nullptr || !impl.suspended) return;
+  ResumeKeyboard();
   impl.suspended = false;
-  SetRestoreActive(true);
-  if (impl.xterm) SendRaw(kMetaSendsEscOn);
-  reset_prog_mode();
+  impl.keyboardBack = false;
   impl.display->Resize();  // the child may have left the terminal another size
 }
 

@@ -44,6 +44,7 @@ class TerminalSession final : public TerminalHandOver {
   Clock& GetClock();
 
   void Suspend() override;
+  void ResumeKeyboard() override;
   void Resume() override;
 
   // Whether the locale is UTF-8 (CP437 drawn as Unicode) or not (the

@@ -82,17 +82,22 @@ void DosShell(Shell& shell) {
   ClearWholeScreen(shell);
   shell.terminal.Suspend();
   shell.console << "\r\n *** Type EXIT to return to TARN ***\r\n\r\n" << std::flush;
-  const plat::ChildResult result = shell.runChild({plat::ShellProgram()}, shell.terminal);
-  shell.terminal.Resume();
-  ClearWholeScreen(shell);
+  // The plain terminal stays in view until the key below: the shell's last
+  // output is read there, under the question.
+  plat::StaySuspended stay(shell.terminal);
+  const plat::ChildResult result = shell.runChild({plat::ShellProgram()}, stay);
+  shell.terminal.ResumeKeyboard();
   if (!result.started) {
-    ReportFailure(shell, "Cannot start " + plat::ShellProgram() + ": " + result.error);
+    shell.console << "Cannot start " << plat::ShellProgram() << ": " << result.error
+                  << " - hit <ESC> " << std::flush;
+    WaitForEsc(shell.keyboard);
   }
-  plat::ConsoleWindow console(shell.screen);
-  console.GotoXY(1, result.started ? 1 : 2);
-  console.Write("\r\nHit any key to return to TARN ...");
-  shell.screen.Flush();
+  shell.console << "\r\nHit any key to return to TARN ..." << std::flush;
   shell.keyboard.ReadKey();
+  // On a line of its own, so what the terminal shows after tarn05k ends
+  // does not run into the question.
+  shell.console << "\r\n" << std::flush;
+  shell.terminal.Resume();
   TakeScreenBack(shell);
 }
 

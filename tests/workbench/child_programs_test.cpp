@@ -116,28 +116,58 @@ TEST_F(ChildTest, ShiftF4LooksForOrb05kOnPath) {
   EXPECT_EQ(children.runs[0][0], board);
 }
 
-TEST_F(ChildTest, F9RunsTheShellAfterItsBannerAndWaitsForAKey) {
+// Logs the hand-over steps with the number of keys read by then.
+class StepLog final : public plat::TerminalHandOver {
+ public:
+  explicit StepLog(const TestKeyboard& keyboard) : keyboard_(keyboard) {}
+  void Suspend() override { Log("suspend"); }
+  void ResumeKeyboard() override { Log("keys"); }
+  void Resume() override { Log("resume"); }
+  std::string steps;
+
+ private:
+  void Log(const char* step) {
+    steps += std::string(step) + "@" + std::to_string(keyboard_.seen.size()) + " ";
+  }
+  const TestKeyboard& keyboard_;
+};
+
+// A shell run as the real runner does it: handed over and taken back.
+plat::ChildResult HandOverAround(plat::TerminalHandOver& terminal, plat::ChildResult result) {
+  terminal.Suspend();
+  terminal.Resume();
+  return result;
+}
+
+TEST_F(ChildTest, F9RunsTheShellAndAsksForAKeyUnderWhatItLeftOnTheTerminal) {
   setenv("SHELL", "/bin/sh", 1);
-  RunSimulator(*shell);  // nothing runs: no zev05k; just to have a cleared screen
-  children.runs.clear();
-  keyboard.seen.clear();
-  DosShell(*shell);
+  StepLog steps(keyboard);
+  tarn::Shell logged(screen, keyboard, clock, steps, console, editor, *serial);
+  logged.runChild = [this](const std::vector<std::string>& argv, plat::TerminalHandOver& t) {
+    children.runs.push_back(argv);
+    return HandOverAround(t, children.result);
+  };
+  DosShell(logged);
   ASSERT_EQ(children.runs.size(), 1u);
   EXPECT_EQ(children.runs[0], std::vector<std::string>{"/bin/sh"});
-  EXPECT_EQ(console.str().substr(console.str().size() - 42),
-            "\r\n *** Type EXIT to return to TARN ***\r\n\r\n");
+  EXPECT_EQ(console.str(),
+            "\r\n *** Type EXIT to return to TARN ***\r\n\r\n"
+            "\r\nHit any key to return to TARN ...\r\n");
+  // The key is read on the plain terminal; the screen comes back after it.
   ASSERT_EQ(keyboard.seen.size(), 1u);
-  EXPECT_EQ(SeenRow(0, 2, 1, 33), "Hit any key to return to TARN ...");
+  EXPECT_EQ(steps.steps, "suspend@0 suspend@0 keys@0 resume@1 ");
   EXPECT_EQ(Row(2), std::string(80, ' '));
+  EXPECT_EQ(editor.redraws, 1);
 }
 
 TEST_F(ChildTest, F9WithoutAShellSaysWhyThenWaits) {
   children.result = plat::ChildResult{false, 0, "No such file or directory"};
-  keys.Feed({keys::kEsc, keys::kSpace});
+  keys.Feed({keys::kSpace, keys::kEsc, keys::kSpace});
   DosShell(*shell);
-  ASSERT_EQ(keyboard.seen.size(), 2u);
-  EXPECT_NE(SeenRow(0, 1).find(": No such file or directory - hit <ESC> "), std::string::npos);
-  EXPECT_NE(SeenRow(1, 3).find("Hit any key to return to TARN ..."), std::string::npos);
+  ASSERT_EQ(keyboard.seen.size(), 3u);  // Space ignored, Esc, then any key
+  EXPECT_NE(console.str().find(": No such file or directory - hit <ESC> "
+                               "\r\nHit any key to return to TARN ..."),
+            std::string::npos);
 }
 
 TEST_F(ChildTest, WithTheTerminalOpenF7IsFedAfterTheChild) {

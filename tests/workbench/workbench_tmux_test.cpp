@@ -119,12 +119,14 @@ TEST_F(WorkbenchInTmux, EditAssembleFixSimulateAndComeBack) {
   EXPECT_EQ(Screen().find("XPAGEWIDTH"), std::string::npos);
   EXPECT_NE(ReadFile(dir_ / "port_toggle.asm").find("         PAGEWIDTH !132"), std::string::npos);
 
-  // F9: a shell, exit, a key, and the editor is back.
+  // F9: a shell, exit, a key, and the editor is back. The shell's last
+  // output is still in view while the key is awaited.
   Send("F9");
   ASSERT_TRUE(WaitFor("*** Type EXIT to return to TARN ***")) << Screen();
   ASSERT_TRUE(WaitFor("sh$")) << Screen();
-  tmux_.Line("exit");
+  tmux_.Line("echo shell-said-$((6*7)); exit");
   ASSERT_TRUE(WaitFor("Hit any key to return to TARN ...")) << Screen();
+  EXPECT_NE(Screen().find("shell-said-42"), std::string::npos) << Screen();
   Send("Space");
   ASSERT_TRUE(WaitFor("         PAGEWIDTH !132")) << Screen();
 
