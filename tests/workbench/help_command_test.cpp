@@ -37,7 +37,8 @@ TEST(HelpFile, TheTrapsAndTheKeysAreExplained) {
     for (const std::string& line : topic.lines) all += line + "\n";
   }
   for (const char* needed : {"0-1", "first error", "$MACROEND", "INCLUDE", "RAMLOC", "^K^B", "^Q^F",
-                             "Alt-F3", "F7", "zev05k * NAME.s19", "TARN05K_BOARD", "$SHELL"}) {
+                             "Alt-F3", "F7", "zev05k * NAME.s19", "TARN05K_BOARD", "$SHELL",
+                             "saved with LF and no Ctrl-Z"}) {
     EXPECT_NE(all.find(needed), std::string::npos) << needed;
   }
 }
