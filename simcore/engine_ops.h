@@ -15,7 +15,10 @@
 namespace zev::core::engine {
 
 struct State {
-  std::uint32_t a, x, sp, pc, h, i, n, z, c;
+  std::uint32_t a, x, sp, pc, h, i, c;
+  // N and Z as the last result: Z when its low byte is 0, N from bit 7, or
+  // bit 8 for the N-and-Z that only a CCR pulled by RTI can hold.
+  std::uint32_t nz;
   std::uint32_t irq;            // the IRQ pin: only commands and the pod move it
   std::uint32_t next;           // the PC after the instruction in hand
   std::uint32_t advance;        // 0 only after WAIT
@@ -86,9 +89,12 @@ struct Bus {
   return value <= 0xFF;
 }
 
-[[gnu::always_inline]] inline void SetNZ(State& s, std::uint32_t result) {
-  s.n = (result >> 7) & 1;
-  s.z = (result & 0xFF) == 0;
+[[gnu::always_inline]] inline void SetNZ(State& s, std::uint32_t result) { s.nz = result & 0xFF; }
+[[gnu::always_inline]] inline std::uint32_t FlagN(const State& s) { return ((s.nz >> 7) | (s.nz >> 8)) & 1; }
+[[gnu::always_inline]] inline std::uint32_t FlagZ(const State& s) { return (s.nz & 0xFF) == 0; }
+// The result that shows these two flags.
+constexpr std::uint32_t ResultFor(std::uint32_t n, std::uint32_t z) {
+  return z ? (n ? 0x100 : 0) : (n ? 0x80 : 1);
 }
 
 [[gnu::always_inline]] inline std::uint32_t Relative(std::uint32_t from, std::uint32_t offset) {
@@ -246,8 +252,7 @@ template <unsigned kRow, unsigned kLow>
       SetNZ(s, reg);
     } else if constexpr (kLow == 0xF) {
       reg = 0;
-      s.n = 0;
-      s.z = 1;
+      s.nz = 0;
     } else {
       reg = Modify<kLow>(s, reg);
     }
@@ -264,8 +269,7 @@ template <unsigned kRow, unsigned kLow>
     } else if constexpr (kLow == 0xF) {
       if (!Writable(bus, ea)) return false;
       bus.cells[ea] = 0;
-      s.n = 0;
-      s.z = 1;
+      s.nz = 0;
     } else {
       if (!Writable(bus, ea) || !ReadRam(bus, ea, v)) return false;
       bus.cells[ea] = static_cast<CellValue>(Modify<kLow>(s, v));
@@ -307,11 +311,11 @@ template <unsigned kLow>
   s.next = (s.pc + 2) & 0x3FF;
   bool condition = true;
   switch (kLow >> 1) {
-    case 1: condition = (s.c | s.z) == 0; break;
+    case 1: condition = (s.c | FlagZ(s)) == 0; break;
     case 2: condition = s.c == 0; break;
-    case 3: condition = s.z == 0; break;
+    case 3: condition = FlagZ(s) == 0; break;
     case 4: condition = s.h == 0; break;
-    case 5: condition = s.n == 0; break;
+    case 5: condition = FlagN(s) == 0; break;
     case 6: condition = s.i == 0; break;
     case 7: condition = s.irq == 0; break;
     default: break;
@@ -343,8 +347,7 @@ template <unsigned kOp>
       const std::uint32_t next = bus.cells[Stack(s.sp, 4)] * 256u + bus.cells[Stack(s.sp, 5)];
       if (next >= kMemorySize || ((ccr & 0x08) == 0 && OpensInterrupt(bus))) return false;
       s.c = ccr & 1;
-      s.z = (ccr >> 1) & 1;
-      s.n = (ccr >> 2) & 1;
+      s.nz = ResultFor((ccr >> 2) & 1, (ccr >> 1) & 1);
       s.i = (ccr >> 3) & 1;
       s.h = (ccr >> 4) & 1;
       s.a = bus.cells[Stack(s.sp, 2)];

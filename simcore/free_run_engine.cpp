@@ -58,8 +58,7 @@ State Load(const Machine& machine) {
   s.pc = machine.PC;
   s.h = machine.H;
   s.i = machine.I;
-  s.n = machine.N;
-  s.z = machine.Z;
+  s.nz = engine::ResultFor(machine.N, machine.Z);
   s.c = machine.C;
   s.irq = machine.IrqPin;
   s.advance = 1;
@@ -80,8 +79,8 @@ void Store(const State& s, Machine& machine, std::uint32_t elapsed, std::uint32_
   machine.PC = static_cast<std::uint16_t>(s.pc);
   machine.H = static_cast<std::uint8_t>(s.h);
   machine.I = static_cast<std::uint8_t>(s.i);
-  machine.N = static_cast<std::uint8_t>(s.n);
-  machine.Z = static_cast<std::uint8_t>(s.z);
+  machine.N = static_cast<std::uint8_t>(engine::FlagN(s));
+  machine.Z = static_cast<std::uint8_t>(engine::FlagZ(s));
   machine.C = static_cast<std::uint8_t>(s.c);
   machine.CycleCounter += elapsed;  // wraps at 32 bits as the full step's does
   const std::uint32_t counted = s.prescalerBase + elapsed;
