@@ -100,6 +100,33 @@ TEST_F(BatchInputsTest, MainSourceLinesAreTheFileLines) {
   EXPECT_EQ(listing.find("    4  "), std::string::npos) << listing;
 }
 
+// An INCLUDE file, read whole once, gives the lines the main source gives
+// for every kind of line end and text end.
+TEST_F(BatchInputsTest, IncludeFileLinesAreTheMainSourceLines) {
+  const std::string shapes[] = {
+      " NOP\r\n TAX",           // no line end after the last line
+      " NOP\n\r\n\tTAX\r\n",    // LF, CR LF, an empty line
+      " NOP ;\r TAX\r\n",        // a lone CR stays in the line, here in its comment
+      " NOP\r TAX\r\n",          // ... and here in the operation word
+      " NOP\n\x1A TAX\n",        // Ctrl-Z ends the text
+      " NOP\x1A TAX",             // ... also inside a line
+      " NOP ; " + std::string(260, 'c') + "\r\n TAX\r\n",
+  };
+  for (const std::string& text : shapes) {
+    Write("shape.asm", text);
+    const std::string direct = Assemble("shape.asm");
+    const std::string directObject = Exists("shape.s19") ? Read("shape.s19") : "";
+    Write("shape.inc", text);
+    Write("shape.asm", " INCLUDE shape.inc\r\n");
+    std::string included = Assemble("shape.asm");
+    if (const std::size_t at = included.find("shape.inc"); at != std::string::npos)
+      included.replace(at, 9, "shape.asm");
+    EXPECT_EQ(included, direct) << text;
+    EXPECT_EQ(Exists("shape.s19") ? Read("shape.s19") : "", directObject) << text;
+    fs::remove(Path("shape.inc"));
+  }
+}
+
 TEST_F(BatchInputsTest, FailedAssemblyRemovesItsObjectFile) {
   Write("fail.asm", " NOP\r\n LDA UNKNOWN\r\n");
   EXPECT_EQ(Assemble("fail.asm"), "fail.asm:2: error  first parameter unknown.\n");
