@@ -63,6 +63,9 @@ ScreenSession::ScreenSession(plat::Screen& screen, plat::Keyboard& keyboard, pla
   machine_.hooks.screen = &windows_;
   prompt_.Attach(windows_);
   windows_.AttachWindows(&source_, &files_, &log_);
+  services_.map.SetClearHook([this] {
+    if (source_.Shown()) source_.Leave();
+  });
   keyboard_.SetIdleWork([this] { AnswerPod(); });
 }
 

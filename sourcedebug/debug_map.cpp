@@ -156,6 +156,7 @@ MapLoadResult DebugMap::LoadMap(std::istream& in) {
 }
 
 void DebugMap::ClearMap() {
+  if (loaded_ && clearHook_) clearHook_();
   loaded_ = false;
   modules_.Clear();
   records_.clear();

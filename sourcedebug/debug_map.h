@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -65,7 +66,11 @@ class DebugMap {
   MapLoadResult LoadMap(const std::filesystem::path& file);
   // The same from bytes already open (the map's bytes in memory).
   MapLoadResult LoadMap(std::istream& in);
+  // Also done first by every load while a map is loaded.
   void ClearMap();
+  // Run by ClearMap while the old map is still there: the source window
+  // leaves and closes its file, so a new map never shows the old text.
+  void SetClearHook(std::function<void()> hook) { clearHook_ = std::move(hook); }
 
   bool MapLoaded() const { return loaded_; }
   const ModuleTable& Modules() const { return modules_; }
@@ -97,6 +102,7 @@ class DebugMap {
   std::vector<MapRecord> records_;
   mutable std::size_t cursor_ = 0;
   std::vector<TemporarySymbol> temporary_;
+  std::function<void()> clearHook_;
 };
 
 // The line LOADMAP and the object loaders print (with a bell) for a

@@ -459,6 +459,46 @@ TEST_F(SourceScreen, AnotherMapShowsItsOwnFileForTheSameModuleNumber) {
   EXPECT_EQ(PcRow(), "-->BEGIN    LDA    #2");
 }
 
+// A map loaded anew (LOADMAP, or LOAD with the map beside the object)
+// first forgets the old one and its open file: the source window reads
+// main.asm again, reassembled meanwhile with lines above the PC's, and the
+// zoomed form goes back to the small one. RESET shows the PC's line.
+TEST_F(SourceScreen, NewMapOfTheSameFileShowsItsNewText) {
+  const std::string edited = "* a comment\n* another\n" + kMainSource;
+  struct Case {
+    const char* how;
+    bool zoomed;
+  };
+  for (const Case& c : {Case{"LOADMAP", false}, Case{"LOADMAP", true}, Case{"LOAD", false}}) {
+    SCOPED_TRACE(std::string(c.how) + (c.zoomed ? " zoomed" : ""));
+    ScreenRig rig;
+    auto assemble = [&rig](const std::string& source) {
+      rig.folder.WriteFile("main.asm", source);
+      rig.folder.WriteFile("sub.inc", kSubSource);
+      const std::string command = "cd '" + rig.folder.path().string() + "' && '" KIT_BINARY_DIR
+                                  "/bin/tarn05k' --assemble main.asm";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    };
+    assemble(kMainSource);
+    rig.Start({(rig.folder.path() / "main").string()});
+    SourceWindow& source = rig.session.Source();
+    ASSERT_EQ(source.PcLine(), 2);
+    if (c.zoomed) rig.Keys({keys::Alt('Z')});
+    assemble(edited);
+    rig.Type({std::string(c.how) + " " + (rig.folder.path() / "main").string(), "RESET"});
+    ASSERT_TRUE(source.Shown());
+    EXPECT_FALSE(source.Large());
+    EXPECT_EQ(source.PcLine(), 4);
+    EXPECT_EQ(source.TotalLines(), 11);
+    std::string pcRow;
+    for (int row = 2; row <= 11; ++row) {
+      const std::string text = rig.Text(row, 35, 21);
+      if (text.rfind("-->", 0) == 0) pcRow = text;
+    }
+    EXPECT_EQ(pcRow, "-->START    LDA    #1");
+  }
+}
+
 TEST_F(SourceScreen, ClearMapLeavesTheSourceWindow) {
   StartOn();
   Keys({keys::Alt('Z')});

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -203,6 +205,24 @@ TEST(MapLoader, MissingFileIsInvalidAndClearMapForgetsEverything) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(map.LoadMap(fifo).status, MapLoadStatus::Invalid);
   EXPECT_EQ(InvalidMapMessage("x.map"), "Invalid map file : x.map");
+}
+
+// Every clear of a loaded map, CLEARMAP or the one before a new load, runs
+// the hook while the old map is still there (its window leaves with it).
+TEST(MapLoader, ClearHookSeesTheOldMapOnEveryClear) {
+  TempDir dir;
+  const auto file = dir.Write("a.map", SmallMap());
+  DebugMap map;
+  std::vector<std::string> seen;
+  map.SetClearHook([&] { seen.push_back(map.MapLoaded() ? map.NameForAddress(0x205) : "none"); });
+  map.ClearMap();                 // nothing loaded: no hook
+  map.LoadMap(file);              // first load: nothing to clear
+  map.LoadMap(file);              // the reload clears first
+  map.LoadMap(dir.path() / "none.map");  // a failed load still clears
+  map.ClearMap();                 // already cleared
+  map.LoadMap(file);
+  map.ClearMap();
+  EXPECT_EQ(seen, (std::vector<std::string>{"LOOP            ", "LOOP            ", "LOOP            "}));
 }
 
 }  // namespace
