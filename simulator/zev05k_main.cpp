@@ -12,9 +12,14 @@ namespace {
 
 void PrintUsage(std::FILE* to) {
   std::fputs(
-      "usage: zev05k --batch [--vcd FILE] [BW] [*] [1|2|3] [OBJECTFILE]\n"
-      "  Runs the 68HC705K1 simulator without a screen: command lines are read\n"
-      "  from standard input, the DEBUG window's lines go to standard output.\n"
+      "usage: zev05k [BW] [*] [1|2|3] [OBJECTFILE]\n"
+      "       zev05k --batch [--vcd FILE] [BW] [*] [1|2|3] [OBJECTFILE]\n"
+      "  The first form is the debugger screen, in a terminal of at least 80 x 25:\n"
+      "  BW monochrome, * no banner, 1-3 the pod's printer port, and the object\n"
+      "  file (.s19 added without an extension), loaded with its .map. HELP at\n"
+      "  the prompt lists the commands; QUIT leaves.\n"
+      "  --batch runs it without a screen: command lines are read from standard\n"
+      "  input, the DEBUG window's lines go to standard output.\n"
       "  No prompt is written and input lines are not echoed; script lines are.\n"
       "  End of input acts as QUIT. Ctrl-C stops a run as a key press would.\n"
       "  Exit status: 0 when every command ran without an error message, 1 when a\n"

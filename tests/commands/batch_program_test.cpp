@@ -202,6 +202,8 @@ TEST(BatchProgramTest, HelpOptionDescribesTheHeadlessMode) {
   const ProgramRun help = RunZev(folder, "--help", "");
   EXPECT_EQ(help.status, 0);
   EXPECT_THAT(help.out, ::testing::Contains(HasSubstr("--batch")));
+  // The debugger screen, what most users start, has its usage line too.
+  EXPECT_THAT(help.out, ::testing::Contains("usage: zev05k [BW] [*] [1|2|3] [OBJECTFILE]"));
 }
 
 TEST(BatchProgramTest, HelpListsTopicsAndShowsOne) {
