@@ -285,7 +285,8 @@ bool Assembly::RunPass2Action(const OperationEntry& row) {
     decision = static_cast<SizeDecision>(sizeDecisions_[nextDecision_++]);
   EncodedInstruction encoded = Encode(row, *parameters_, evaluator_, decision);
   if (encoded.errorText != nullptr) return Fail(AsmError::kOperand, encoded.errorText);
-  bytes_.assign(encoded.bytes, encoded.bytes + encoded.count);
+  bytes_.clear();  // at most three bytes: no library copy
+  for (int i = 0; i < encoded.count; ++i) bytes_.push_back(encoded.bytes[i]);
   state_.byteCount = encoded.count;
   state_.adjustment = encoded.adjustment;
   return ListAndEmit(row);
