@@ -53,9 +53,13 @@ void Workbench::MenuLoad() {
   shell_.startName = ExistsOrCanCreate(*name) ? *name : kUnusableName;
 }
 
+// Quit ends the program with the last window. A Quit that leaves a window
+// open (the save-as name abandoned, or other windows left) is not kept as a
+// standing order, just as for the exit keys: a later F3 or F6 that closes
+// the last window reopens instead of ending.
 void Workbench::Quit() {
-  shell_.quit = true;
   shell_.editor.SaveAndCloseCurrentWindow();
+  shell_.quit = shell_.editor.Ended();
 }
 
 bool Workbench::WorkbenchCommand(int code) {
@@ -105,7 +109,7 @@ bool Workbench::MenuAction(int code) {
     case kMenuLoad: MenuLoad(); break;
     case kMenuSave: shell_.editor.SaveCurrentWindow(); break;
     case kMenuDirectory: DirectoryPicker(shell_); break;
-    case kMenuQuit: Quit(); return true;
+    case kMenuQuit: Quit(); return shell_.quit;
     case kMenuAssemble: AssembleCurrentWindow(shell_); break;
     default: break;  // Edit: back to the editor
   }

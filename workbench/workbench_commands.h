@@ -29,9 +29,10 @@ class Workbench {
   // One workbench command; true when the user asked to quit.
   bool WorkbenchCommand(int code);
 
-  // F10: the menu until the user leaves it; true for Quit.
+  // F10: the menu until the user leaves it; true for a Quit that ended the
+  // editor (its last window closed).
   bool RunMenu();
-  // One chosen menu item; true for Quit.
+  // One chosen menu item; true for a Quit that ended the editor.
   bool MenuAction(int code);
 
   tui::Menu& Menu() { return menu_; }

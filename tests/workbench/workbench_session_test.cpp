@@ -274,3 +274,50 @@ TEST_F(SessionTest, ANameLongerThanTheFilePromptStillOpens) {
 
 }  // namespace
 }  // namespace tarn::testing
+
+namespace tarn::testing {
+namespace {
+
+// Quit from the menu that leaves a window open (the save-as name abandoned,
+// or another window still there) is not a standing order: a later F3 that
+// closes the last window opens the file asked for instead of ending.
+struct QuitKeptCase {
+  const char* name;
+  std::optional<std::string> argument;  // relative to the scratch folder
+  std::vector<Key> beforeQuit;
+  std::vector<Key> atQuit;
+};
+
+TEST_F(SessionTest, AQuitThatLeavesAWindowOpenDoesNotEndALaterLoad) {
+  Write("prog.asm", "         NOP\r\n");
+  Write("third.asm", "THIRD    NOP\r\n");
+  Write("other.asm", "OTHER    NOP\r\n");
+  const std::vector<Key> third = {keys::AltF(3), Key::Char('t'), Key::Char('h'), Key::Char('i'),
+                                  Key::Char('r'), Key::Char('d'), keys::kEnter};
+  const QuitKeptCase cases[] = {
+      {"save-as name abandoned", std::nullopt, {}, {keys::kEsc}},
+      {"another window left", "prog.asm", third, {}},
+  };
+  for (const QuitKeptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    keyboard.seen.clear();
+    keys.Feed(keys::kSpace);
+    for (Key key : c.beforeQuit) keys.Feed(key);
+    keys.Feed({keys::F(10), Key::Char('f'), Key::Char('q')});
+    for (Key key : c.atQuit) keys.Feed(key);
+    keys.Feed(keys::F(3));
+    keys.FeedText("other.asm\r");
+    Run(c.argument ? std::optional<std::string>(Path(*c.argument)) : std::nullopt);
+    bool opened = false;
+    for (std::size_t i = 0; i < keyboard.seen.size(); ++i) {
+      if (RowOf(i, 2).find("other.asm") != std::string::npos &&
+          RowOf(i, 3).find("OTHER    NOP") != std::string::npos) {
+        opened = true;
+      }
+    }
+    EXPECT_TRUE(opened);
+  }
+}
+
+}  // namespace
+}  // namespace tarn::testing
