@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -142,6 +143,10 @@ void AssembleGenerated(benchmark::State& state, const char* tag, BlockMaker bloc
       benchmark::Counter(static_cast<double>(source.lines), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   state.counters["cores"] = static_cast<double>(::sysconf(_SC_NPROCESSORS_ONLN));
+  // The machine's load when the run ended: figures are CPU time, which
+  // other work on the same cores still slows.
+  double load[1] = {0};
+  if (::getloadavg(load, 1) == 1) state.counters["load_1min"] = load[0];
   std::error_code ignored;
   fs::remove_all(source.folder, ignored);
 }
