@@ -147,24 +147,23 @@ bool ListingWriter::ListLine(std::string_view text, bool mayHaveTab) {
 
 // prefix: the address, cycle and byte columns; then "  NNNN  " and the
 // source text.
-bool ListingWriter::ListSourceLine(std::string_view prefix, const ListedLine& listed) {
+bool ListingWriter::ListSourceLine(char* text, std::size_t prefixLength, const ListedLine& listed) {
   const std::string_view source = listed.sourceText;
   // Lines marked with '.' stay out of the listing and keep their number.
   if (!source.empty() && source.front() == '.') return true;
   // Under NOLIST a line is not listed, so it takes no number either.
   if (!listingOn_) return true;
-  // The line is built in place with its line end, so that a line with no
-  // tab that fits the page goes to the file in one write.
-  char text[kSourceLineBuffer];
-  const std::size_t length = prefix.size() + 8 + source.size();
-  if (length + kLineEnd.size() > sizeof text) {
-    line_.assign(prefix);
+  // The line is built in place after its prefix, with its line end, so
+  // that a line with no tab that fits the page goes to the file in one
+  // write.
+  const std::size_t length = prefixLength + 8 + source.size();
+  if (length + kLineEnd.size() > kSourceLineBuffer) {
+    line_.assign(text, prefixLength);
     AppendNumber(line_);
     line_.append(source);
     return ListLine(line_, true);
   }
-  char* out = PutText(text, prefix);
-  out = PutText(out, "  ");
+  char* out = PutText(text + prefixLength, "  ");
   out = PutDecimal(out, static_cast<unsigned long>(lineNumber_), 4);
   out = PutText(out, "  ");
   ++lineNumber_;
@@ -187,7 +186,7 @@ void ListingWriter::AppendNumber(std::string& line) {
 
 bool ListingWriter::ListCodeLine(const ListedLine& line) {
   if (!listingOn_) return true;
-  char head[48];
+  char head[kSourceLineBuffer];  // the columns, then the source line after them
   char* out = head;
   *out++ = ' ';
   out = PutHex(out, line.location, 4);
@@ -210,7 +209,7 @@ bool ListingWriter::ListCodeLine(const ListedLine& line) {
   const int shown = std::min(line.byteCount, kBytesPerLine);
   out = PutBytes(out, line.bytes, shown);
   for (int i = shown; i < kBytesPerLine; ++i) out = PutText(out, "  ");
-  if (!ListSourceLine(std::string_view(head, static_cast<std::size_t>(out - head)), line)) return false;
+  if (!ListSourceLine(head, static_cast<std::size_t>(out - head), line)) return false;
   for (int first = kBytesPerLine; first < line.byteCount; first += kBytesPerLine) {
     out = head;
     for (int i = settings_.cycles ? 11 : 6; i > 0; --i) *out++ = ' ';
@@ -222,7 +221,7 @@ bool ListingWriter::ListCodeLine(const ListedLine& line) {
 }
 
 bool ListingWriter::ListPlainLine(const ListedLine& line) {
-  char head[48];
+  char head[kSourceLineBuffer];  // the columns, then the source line after them
   char* out = head;
   if (line.isMacroCall) {
     *out++ = ' ';
@@ -232,7 +231,7 @@ bool ListingWriter::ListPlainLine(const ListedLine& line) {
     out = PutText(out, kPlainPrefix);
   }
   if (settings_.cycles) out = PutText(out, kCycleBlank);
-  return ListSourceLine(std::string_view(head, static_cast<std::size_t>(out - head)), line);
+  return ListSourceLine(head, static_cast<std::size_t>(out - head), line);
 }
 
 bool ListingWriter::ForceNewPage() {

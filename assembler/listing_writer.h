@@ -70,7 +70,9 @@ class ListingWriter : public ListingOutput {
   uint16_t CycleTotal() const { return cycleTotal_; }
 
  private:
-  bool ListSourceLine(std::string_view prefix, const ListedLine& line);
+  // text (kSourceLineBuffer characters) holds the prefix: the address,
+  // cycle and byte columns.
+  bool ListSourceLine(char* text, std::size_t prefixLength, const ListedLine& line);
   // ListText for a line known to hold no tab when mayHaveTab is false.
   bool ListLine(std::string_view text, bool mayHaveTab);
   bool WriteHeading(bool formFeed);
