@@ -24,8 +24,11 @@ AssembleWindow::AssembleWindow(plat::Screen& screen, plat::Keyboard& keyboard, u
   screen_.Flush();
 }
 
+// A field ends at the frame: a long INCLUDE path is cut there rather than
+// written over the frame and the editor's text beside the window.
 void AssembleWindow::Put(FieldPos at, std::string_view text) {
-  screen_.WriteAt(at.row, at.col, text, attr_);
+  const std::size_t room = static_cast<std::size_t>(kAssembleRect.right - at.col);
+  screen_.WriteAt(at.row, at.col, text.substr(0, room), attr_);
 }
 
 void AssembleWindow::ShowPass(std::string_view caption) {

@@ -6,6 +6,7 @@
 
 #include "tests/workbench/shell_fixture.h"
 #include "workbench/assemble_command.h"
+#include "workbench/assemble_window.h"
 
 namespace tarn::testing {
 namespace {
@@ -173,6 +174,26 @@ TEST_F(AssembleTest, CyclesAndMacroSettingsShowInTheListing) {
   Assemble(text);
   const std::string shown = Read("prog.lst");
   EXPECT_GT(shown.size(), hidden.size());
+}
+
+}  // namespace
+}  // namespace tarn::testing
+
+namespace tarn::testing {
+namespace {
+
+// The name field has 23 columns before the frame: a longer INCLUDE path is
+// cut there instead of running over the frame and the editor's text.
+TEST_F(AssembleTest, ALongIncludeNameStaysInsideTheWindow) {
+  const std::string before = Row(12).substr(59);
+  AssembleWindow window(screen, keyboard, 0x1F);
+  const std::string frame = Row(12).substr(59);
+  const std::string name = "a_rather_long_folder_name/defs_for_the_board.inc";
+  window.ShowFileName(name);
+  EXPECT_EQ(Row(12).substr(36, 23), name.substr(0, 23));
+  EXPECT_EQ(Row(12).substr(59), frame);
+  window.Close();
+  EXPECT_EQ(Row(12).substr(59), before);
 }
 
 }  // namespace
