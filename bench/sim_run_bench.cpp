@@ -1,10 +1,13 @@
 // A free run (GO, display frozen) of a small 68HC705K1 program: a main loop
 // that polls port A and a timer-overflow interrupt every 1024 cycles that
 // counts in RAM. A breakpoint is set where the program never goes. Reports
-// simulated instructions per second, with trace off and on.
+// simulated instructions per second, with trace off and on, counted by a
+// wait clock (so every step is told of it, as while a script WAIT counts),
+// and with the wait clock idle, counted from the key polls.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -56,8 +59,7 @@ void Load(Machine& machine, std::uint16_t address, const std::vector<std::uint8_
   for (std::uint8_t byte : bytes) PokeCell(machine, address++, byte);
 }
 
-void FreeRunProgram(benchmark::State& state, bool traceOn) {
-  Machine machine;
+void LoadProgram(Machine& machine, bool traceOn) {
   InitMachine(machine);
   ResetChip(machine);  // DDRA 0: port A reads its input pins
   Load(machine, 0x200, kMain);
@@ -66,6 +68,11 @@ void FreeRunProgram(benchmark::State& state, bool traceOn) {
   machine.Breakpoints.Set(0x3C0, 'c', 0);
   machine.Trace.on = traceOn;
   machine.Trace.Clear();
+}
+
+void FreeRunProgram(benchmark::State& state, bool traceOn) {
+  Machine machine;
+  LoadProgram(machine, traceOn);
   StopAfterPolls keys;
   StepCounter counter;
   machine.hooks.keys = &keys;
@@ -85,8 +92,34 @@ void FreeRunProgram(benchmark::State& state, bool traceOn) {
 void BM_FreeRunTraceOff(benchmark::State& state) { FreeRunProgram(state, false); }
 void BM_FreeRunTraceOn(benchmark::State& state) { FreeRunProgram(state, true); }
 
+// The same runs with the wait clock idle: each run makes kPollsPerRun polls
+// of kFreeRunPollInterval steps, less the steps of the first interval that
+// the poll countdown left over from the run before it had already counted.
+void FreeRunIdleClock(benchmark::State& state, bool traceOn) {
+  Machine machine;
+  LoadProgram(machine, traceOn);
+  StopAfterPolls keys;
+  machine.hooks.keys = &keys;
+  RunMarkers markers;
+  double instructions = 0;
+  for (auto _ : state) {
+    keys.polls = 0;
+    const std::uint32_t countdown = std::min(machine.PollCountdown, kFreeRunPollInterval);
+    FreeRun(machine, markers, 0x200);
+    if (!machine.HaltRequested || machine.PC < 0x200) state.SkipWithError("the run did not end by the key");
+    instructions += static_cast<double>(kPollsPerRun - 1) * kFreeRunPollInterval + countdown;
+  }
+  state.counters["instructions/s"] = benchmark::Counter(instructions, benchmark::Counter::kIsRate);
+  state.counters["timer interrupts"] = static_cast<double>(machine.memory.cells[0xE0]);
+}
+
+void BM_FreeRunIdleClockTraceOff(benchmark::State& state) { FreeRunIdleClock(state, false); }
+void BM_FreeRunIdleClockTraceOn(benchmark::State& state) { FreeRunIdleClock(state, true); }
+
 BENCHMARK(BM_FreeRunTraceOff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreeRunTraceOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeRunIdleClockTraceOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeRunIdleClockTraceOn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -33,8 +33,7 @@ bool TimerQuiet(const Machine& machine) {
 }
 
 bool EngineCanLoad(const Machine& machine) {
-  return !machine.CopResetPending &&
-         machine.PC < kMemorySize && TimerQuiet(machine);
+  return !machine.CopResetPending && machine.PC < kMemorySize && TimerQuiet(machine);
 }
 
 // The step that ends with this poll count is the one that polls.

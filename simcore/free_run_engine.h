@@ -1,6 +1,7 @@
 #pragma once
 // The free-run engine: GO and GOTIL with the display frozen, no pod, no
-// listing and no register breakpoint armed, trace on or off. It runs the
+// listing, no register breakpoint armed and the wait clock idle, trace on
+// or off. It runs the
 // plain instructions on CPU state in locals with the timer kept as a base
 // and a deadline, and hands every step that needs more (a register, an
 // undefined byte, a watch, a timer overflow, an interrupt, a poll, a
