@@ -81,7 +81,7 @@ std::string BoardProgramName() {
 void DosShell(Shell& shell) {
   ClearWholeScreen(shell);
   shell.terminal.Suspend();
-  shell.console << "\r\n *** Type EXIT to return to TARN ***\r\n\r\n" << std::flush;
+  shell.console << "\r\n *** Type EXIT to return to TARN ***\r\n\r\n\r\n" << std::flush;
   // The plain terminal stays in view until the key below: the shell's last
   // output is read there, under the question.
   plat::StaySuspended stay(shell.terminal);

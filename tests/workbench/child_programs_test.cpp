@@ -151,7 +151,7 @@ TEST_F(ChildTest, F9RunsTheShellAndAsksForAKeyUnderWhatItLeftOnTheTerminal) {
   ASSERT_EQ(children.runs.size(), 1u);
   EXPECT_EQ(children.runs[0], std::vector<std::string>{"/bin/sh"});
   EXPECT_EQ(console.str(),
-            "\r\n *** Type EXIT to return to TARN ***\r\n\r\n"
+            "\r\n *** Type EXIT to return to TARN ***\r\n\r\n\r\n"
             "\r\nHit any key to return to TARN ...\r\n");
   // The key is read on the plain terminal; the screen comes back after it.
   ASSERT_EQ(keyboard.seen.size(), 1u);
