@@ -19,6 +19,8 @@ namespace {
 // under (the old one when the answer is empty or Esc).
 std::string AskSaveName(Editor& editor, EditWindow& window, const std::string& name) {
   const std::optional<std::string> answer = editor.PromptInput(kSaveAsPrompt, 75, "");
+  // Esc here only keeps the old name: the save itself goes on.
+  editor.AbortRequested = false;
   if (!answer || answer->empty()) return name;
   const std::string chosen = NormaliseFileName(*answer, true, DefaultExtension(editor.Config));
   if (chosen.empty()) return name;

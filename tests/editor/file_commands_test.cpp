@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "commands_fixture.h"
+#include "editor/file_names.h"
 #include "editor/file_saving.h"
 #include "temp_folder.h"
 
@@ -223,6 +224,37 @@ TEST_F(FileCommandsTest, SavingNonameAsksForANameAndRenamesTheWindow) {
   EXPECT_EQ(ReadBytes(Path("PROG.asm")), std::string("X\x1A"));
   EXPECT_EQ(W().fileName, Path("PROG.asm"));
   EXPECT_FALSE(W().modified);
+}
+
+// An empty answer or Esc at "Save file as : " keeps the name: the text is
+// still saved, as Noname.asm, and stays unnamed.
+class SaveFileAsTest : public FileCommandsTest, public ::testing::WithParamInterface<Key> {};
+
+TEST_P(SaveFileAsTest, NoNameGivenStillSavesAsNoname) {
+  ASSERT_TRUE(LoadFile("Noname.asm"));
+  Text("X");
+  Run();
+  keyboard.Feed(Ctrl('K'));
+  keyboard.Feed(Ctrl('S'));
+  keyboard.Feed(GetParam());
+  Run();
+  EXPECT_EQ(ReadBytes(Path("Noname.asm")), std::string("X\x1A"));
+  EXPECT_FALSE(W().modified);
+  EXPECT_TRUE(IsUnnamed(W().fileName));
+  EXPECT_FALSE(keyboard.Saw("Command aborted"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EmptyOrEsc, SaveFileAsTest, ::testing::Values(keys::kEnter, keys::kEsc));
+
+TEST_F(FileCommandsTest, EscAtSaveFileAsAfterTheExitQuestionSavesAndCloses) {
+  ASSERT_TRUE(LoadFile("Noname.asm"));
+  Text("X");
+  keyboard.Feed(keys::F(5));
+  Text("y");
+  keyboard.Feed(keys::kEsc);
+  Run();
+  EXPECT_EQ(ReadBytes(Path("Noname.asm")), std::string("X\x1A"));
+  EXPECT_TRUE(E().QuitEditor);
 }
 
 TEST_F(FileCommandsTest, SavingTheBareNonameGoesThroughSaveAs) {
