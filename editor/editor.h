@@ -314,6 +314,7 @@ class Editor {
   bool altShown_ = false;
   bool pendingShown_ = false;
   bool dropScanCode_ = false;
+  bool cursorOnPrompt_ = false;  // a prompt field holds the cursor while it waits
   struct FoundString {
     TextLine* line = nullptr;
     int col = 0;

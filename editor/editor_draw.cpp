@@ -155,7 +155,7 @@ void Editor::RedrawAll() {
 }
 
 void Editor::ShowScreen() {
-  if (CurrentWindow != nullptr) {
+  if (CurrentWindow != nullptr && !cursorOnPrompt_) {
     const EditWindow& window = *CurrentWindow;
     screen.SetCursor(window.firstTextRow + window.cursorRow - 1,
                      window.cursorCol - window.leftCol + 1 + window.textIndent);

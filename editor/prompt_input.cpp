@@ -83,7 +83,10 @@ std::optional<std::string> Editor::PromptInput(std::string_view prompt, int widt
       ClearPromptLine();
       tui::DrawInputField(screen, options, options.maxLength, field);
     }
+    // The field's cursor stays where DrawInputField put it while the key is awaited.
+    cursorOnPrompt_ = !StuffedPending();
     const uint8_t key = FieldKey(ReadKey());
+    cursorOnPrompt_ = false;
     if (key == 0) continue;
     if (key == 27) {
       AbortRequested = true;

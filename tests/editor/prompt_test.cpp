@@ -67,6 +67,20 @@ TEST_F(EditorTest, PromptShowsTextControlCharactersAndEscAborts) {
   EXPECT_TRUE(E().AbortRequested);
 }
 
+TEST_F(EditorTest, TheCursorWaitsInThePromptField) {
+  Load({"abc", "def"});
+  Press(keys::kDown);
+  plat::CursorState seen{};
+  keyboard.onLaterKey = [&] { seen = display.shownCursor; };
+  keyboard.FeedLater(keys::kEnter);
+  Press({C('J'), C('L')});
+  // " Go to Line number " and the field holding "2": the cursor after the 2.
+  EXPECT_EQ(seen.row, 1);
+  EXPECT_EQ(seen.col, 21);
+  // Back in the text afterwards, on line 2 now at the top.
+  EXPECT_EQ(display.shownCursor.row, 3);
+}
+
 TEST_F(EditorTest, InsertModeOfThePromptPersists) {
   keyboard.Feed(C('V'));
   keyboard.FeedText("\r");
