@@ -128,13 +128,16 @@ void DeleteLine(Editor& editor) {
   TextLine* line = w.currentLine;
   const bool last = line->next == nullptr;
   const bool keep = !(last && IsBlankLine(line));  // a blank last line is not kept
-  w.cursorCol = 1;
   if (last && line->prev == nullptr) {
-    if (!keep) return;
+    if (!keep) {
+      w.cursorCol = 1;
+      return;
+    }
     TextLine* fresh = editor.NewLine(0);
-    if (fresh == nullptr) return;
+    if (fresh == nullptr) return;  // no room: the line and the cursor stay
     editor.LinkAfter(line, fresh);
   }
+  w.cursorCol = 1;
   // The block ends leave the line first.
   const bool beginHere = editor.BlockBegin.line == line;
   const bool endHere = editor.BlockEnd.line == line;

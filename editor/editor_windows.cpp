@@ -63,10 +63,13 @@ bool Editor::SplitForNewWindow() {
     ShowError(msg::kWindowTooSmall);
     return false;
   }
+  EditWindow* const current = CurrentWindow;
   CurrentWindow = chosen;
   EditWindow* window = OpenWindow(chosen->bottomRow - half + 1, half, "NONAME.ASM");
   if (window == nullptr) {
-    ShowError(msg::kNoMoreWindows);
+    CurrentWindow = current;
+    // A new window's first line that found no room has been reported.
+    if (!ErrorShown) ShowError(msg::kNoMoreWindows);
     return false;
   }
   chosen->bottomRow -= half;

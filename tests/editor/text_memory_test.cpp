@@ -61,6 +61,40 @@ TEST_F(EditorTest, TypingWhenMemoryIsShortReportsItAndKeepsTheText) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"ABCDEF"}));
 }
 
+struct ShortMemoryCase {
+  const char* what;
+  std::vector<Key> keys;
+};
+
+void PrintTo(const ShortMemoryCase& c, std::ostream* out) { *out << c.what; }
+
+class ShortMemory : public EditorTest, public ::testing::WithParamInterface<ShortMemoryCase> {};
+
+// With no room for one more line, a command that needs one says so once and
+// leaves the text, the cursor and the windows as they were.
+TEST_P(ShortMemory, ACommandNeedingALineChangesNothing) {
+  Load({"ABCDEF"});
+  W().cursorCol = 3;
+  EditWindow* window = &W();
+  E().Memory.SetLimit(E().Memory.Used() + LineMemory::kHeadroom);
+  ForgetShown();
+  for (Key key : GetParam().keys) keyboard.Feed(key);
+  editor->ProcessWaitingKeys();
+  EXPECT_TRUE(Showed(" Insufficient memory - Press <Esc> to continue"));
+  EXPECT_FALSE(Showed(" Cannot create another window now - Press <Esc> to continue"));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"ABCDEF"}));
+  EXPECT_EQ(W().cursorCol, 3);
+  EXPECT_EQ(E().OpenWindowCount(), 1);
+  EXPECT_EQ(E().CurrentWindow, window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ShortMemory,
+    ::testing::Values(ShortMemoryCase{"Enter splits the line", {keys::kEnter}},
+                      ShortMemoryCase{"^N splits the line", {keys::Ctrl('N')}},
+                      ShortMemoryCase{"^Y on the only line needs an empty one", {keys::Ctrl('Y')}},
+                      ShortMemoryCase{"Alt-F3 needs a line for the new window", {keys::AltF(3)}}));
+
 TEST(ConfigurationBlocks, CarryTheirSignaturesAndDefaults) {
   EXPECT_EQ(kEditorConfigBlock.signature[0], 22);
   EXPECT_EQ(std::string(kEditorConfigBlock.signature.data() + 1, 22), "MAIN INSTALLATION AREA");
