@@ -97,8 +97,10 @@ std::optional<std::string> Editor::PromptInput(std::string_view prompt, int widt
       break;
     }
     if (key == 16) {
-      const uint8_t control = static_cast<uint8_t>(ReadKeyByte() & 31);
-      tui::FieldTypeChar(field, control, options.maxLength, true);
+      // Both bytes of an extended key are taken: it has no character.
+      const plat::Key next = ReadKey();
+      if (next.Extended()) continue;
+      tui::FieldTypeChar(field, static_cast<uint8_t>(next.code & 31), options.maxLength, true);
     } else if (key >= 28 && key != 127) {
       tui::FieldTypeChar(field, key, options.maxLength, true);
     } else if (!EditField(field, key, initial)) {

@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"^R restores the initial text", "ABCD", {C('X'), K('z'), C('R')}, "ABCD"},
         FieldCase{"^V overwrites", "ABCD", {C('B'), C('V'), K('x'), K('y')}, "xyCD"},
         FieldCase{"^P takes a control character", "", {C('P'), K('m'), C('P'), C('J')}, "\r\n"},
+        FieldCase{"^P takes nothing from an extended key", "AB", {C('P'), keys::F(3), K('c')}, "c"},
         FieldCase{"extended keys map to their control keys",
                   "ABC", {keys::kHome, keys::kDel, keys::kEnd, keys::kLeft, K('-')}, "B-C"},
         FieldCase{"other extended keys are ignored", "AB", {keys::F(3), keys::kUp, K('c')}, "c"}));
