@@ -1,5 +1,8 @@
 #include "editor/file_saving.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -40,6 +43,10 @@ SaveLayout LayoutFor(const Editor& editor, const FileState& files, int fileId, b
 }  // namespace
 
 int WriteFileBytes(const std::string& name, std::string_view bytes, bool backup) {
+  // A file the user may not write is refused, as creating it over the old
+  // one would be: the new file renamed over it is not stopped by its bits.
+  if (KindOfName(name) == NameKind::kRegular && ::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) != 0)
+    return FileErrorMessage(errno, FileStep::kWrite);
   int backupError = 0;
   plat::SaveOptions options;
   if (backup) {

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -356,6 +357,32 @@ TEST_F(FileCommandsTest, TheAbortKeyDuringASaveLeavesTheOldFile) {
   EXPECT_FALSE(SaveText(E(), commands.Files(), W(), W().fileName));
   EXPECT_EQ(ReadBytes(Path("p.asm")), "OLD\r\n");
   EXPECT_TRUE(W().modified);
+}
+
+// A read-only file is not replaced by a save or a block write, though the
+// new file renamed over it would not be stopped by the file's own bits.
+TEST_F(FileCommandsTest, AReadOnlyFileIsRefusedAndKeptAsItWas) {
+  WriteBytes(Path("ro.asm"), "OLD\r\n");
+  WriteBytes(Path("rw.asm"), "OLD\r\n");
+  ASSERT_EQ(::chmod(Path("ro.asm").c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(Path("rw.asm").c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+  // Root may write any file: the saves run in a child as an ordinary user.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    if (WriteFileBytes(Path("rw.asm"), "NEW", true) != 0) ::_exit(3);  // the folder is reachable
+    ::_exit(WriteFileBytes(Path("ro.asm"), "NEW", true) == msg::kAccessDenied ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot run as an ordinary user here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(Path("ro.asm")), "OLD\r\n");
+  EXPECT_FALSE(fs::exists(Path("ro.BAK")));
+  EXPECT_EQ(ReadBytes(Path("rw.asm")), "NEW");
 }
 
 TEST_F(FileCommandsTest, ASaveIntoAFolderThatRefusesNewFilesKeepsTheOldFile) {
