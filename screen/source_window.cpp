@@ -85,7 +85,10 @@ bool SourceWindow::EnsureModuleOpen() {
   if (openModule_ == selectedModule_ && openName_ == name && buffer_.IsOpen()) return true;
   buffer_.Close();
   openModule_ = 0;
-  const auto file = FindModuleFile(folder_, name);
+  auto file = FindModuleFile(folder_, name);
+  // A map read from another folder (zev05k work/prog) names its sources as
+  // the assembler opened them there: beside the map is looked at last.
+  if (!file && !map.MapFolder().empty()) file = FindModuleFile(map.MapFolder(), name);
   if (!file || !buffer_.Open(*file)) return false;
   openModule_ = selectedModule_;
   openName_ = name;

@@ -99,7 +99,9 @@ MapLoadResult DebugMap::LoadMap(const std::filesystem::path& file) {
   if (ec || size <= kMapMagic.size() + 1) return result;
   std::ifstream in(file, std::ios::binary);
   if (!in) return result;
-  return LoadMap(in);
+  result = LoadMap(in);
+  if (loaded_) folder_ = std::filesystem::absolute(file, ec).parent_path();
+  return result;
 }
 
 MapLoadResult DebugMap::LoadMap(std::istream& in) {
@@ -158,6 +160,7 @@ MapLoadResult DebugMap::LoadMap(std::istream& in) {
 void DebugMap::ClearMap() {
   if (loaded_ && clearHook_) clearHook_();
   loaded_ = false;
+  folder_.clear();
   modules_.Clear();
   records_.clear();
   records_.shrink_to_fit();

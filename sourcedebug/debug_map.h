@@ -73,6 +73,9 @@ class DebugMap {
   void SetClearHook(std::function<void()> hook) { clearHook_ = std::move(hook); }
 
   bool MapLoaded() const { return loaded_; }
+  // The folder the loaded map was read from (absolute); empty for a map
+  // read from memory.
+  const std::filesystem::path& MapFolder() const { return folder_; }
   const ModuleTable& Modules() const { return modules_; }
   const std::vector<MapRecord>& Records() const { return records_; }
   std::size_t MapCursor() const { return cursor_; }
@@ -98,6 +101,7 @@ class DebugMap {
   const MapRecord* Scan(Match match) const;
 
   bool loaded_ = false;
+  std::filesystem::path folder_;
   ModuleTable modules_;
   std::vector<MapRecord> records_;
   mutable std::size_t cursor_ = 0;

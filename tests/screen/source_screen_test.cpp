@@ -233,6 +233,27 @@ TEST_F(SourceScreen, MissingSourceFileKeepsTheCodeWindow) {
   EXPECT_EQ(Text(1, 54, 8), "CODE F2 ");
 }
 
+// zev05k work/main from the folder above: the map names main.asm as the
+// assembler opened it in work/, where it is found when the current folder
+// has no such file.
+TEST_F(SourceScreen, SourcesBesideAMapFromAnotherFolderAreShown) {
+  std::filesystem::create_directory(folder.path() / "work");
+  folder.WriteFile("work/main.asm", kMainSource);
+  folder.WriteFile("work/sub.inc", kSubSource);
+  const std::string command = "cd '" + (folder.path() / "work").string() + "' && '" KIT_BINARY_DIR
+                              "/bin/tarn05k' --assemble main.asm";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  Start({(folder.path() / "work" / "main").string()});
+  ASSERT_TRUE(Source().Shown());
+  EXPECT_EQ(PcRow(), "-->START    LDA    #1");
+  Type({"T", "T"});
+  EXPECT_EQ(PcRow(), "-->SUB      LDX    #2");
+  // A file of that name in the current folder still comes first.
+  folder.WriteFile("sub.inc", "* here\r\n* first\r\n");
+  Type({"LOADMAP " + (folder.path() / "work" / "main").string(), "T"});
+  EXPECT_EQ(PcRow(), "-->* first") << ::testing::PrintToString(DebugRows());
+}
+
 TEST_F(SourceScreen, ZoomCoversTheChipAndGivesItBack) {
   StartOn();
   Keys({keys::Alt('Z')});

@@ -207,6 +207,24 @@ TEST(MapLoader, MissingFileIsInvalidAndClearMapForgetsEverything) {
   EXPECT_EQ(InvalidMapMessage("x.map"), "Invalid map file : x.map");
 }
 
+// Where the sources of a map read from another folder are looked for last.
+TEST(MapLoader, RemembersTheFolderOfTheLoadedFileOnly) {
+  TempDir dir;
+  DebugMap map;
+  std::filesystem::create_directory(dir.path() / "work");
+  ASSERT_EQ(map.LoadMap(dir.Write("work/a.map", SmallMap())).status, MapLoadStatus::Loaded);
+  EXPECT_EQ(map.MapFolder(), std::filesystem::absolute(dir.path() / "work"));
+  map.ClearMap();
+  EXPECT_TRUE(map.MapFolder().empty());
+  ASSERT_EQ(map.LoadMap(dir.Write("b.map", SmallMap())).status, MapLoadStatus::Loaded);
+  EXPECT_EQ(map.LoadMap(dir.path() / "none.map").status, MapLoadStatus::Invalid);
+  EXPECT_TRUE(map.MapFolder().empty());
+  const Bytes bytes = SmallMap();
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(map.LoadMap(in).status, MapLoadStatus::Loaded);
+  EXPECT_TRUE(map.MapFolder().empty());
+}
+
 // Every clear of a loaded map, CLEARMAP or the one before a new load, runs
 // the hook while the old map is still there (its window leaves with it).
 TEST(MapLoader, ClearHookSeesTheOldMapOnEveryClear) {
