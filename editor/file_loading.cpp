@@ -13,6 +13,7 @@
 #include "editor/file_errors.h"
 #include "editor/file_names.h"
 #include "editor/file_reading.h"
+#include "platform/file_save.h"
 #include "platform/text_files.h"
 
 namespace tarn {
@@ -112,12 +113,15 @@ bool AttachToOpenText(Editor& editor, EditWindow& window, const std::string& nam
   return true;
 }
 
-// A name that cannot be read may still be a new file: it must be creatable.
+// A name that cannot be read may still be a new file: it must be creatable
+// where a save would make it (through a symbolic link, the file it names).
 bool CanCreate(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const std::optional<std::filesystem::path> target = plat::SaveTarget(name);
+  if (!target) return false;
+  const int fd = ::open(target->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   ::close(fd);
-  ::unlink(name.c_str());
+  ::unlink(target->c_str());
   return true;
 }
 

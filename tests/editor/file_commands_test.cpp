@@ -300,6 +300,18 @@ TEST_F(FileCommandsTest, SavingThroughALinkKeepsTheLinkAndBacksUpItsFile) {
   EXPECT_EQ(ReadBytes(Path("link.BAK")), "OLD\n");
 }
 
+TEST_F(FileCommandsTest, ALinkToAFileNotMadeYetOpensAsANewFileSavedThroughTheLink) {
+  fs::create_symlink(Path("later.asm"), Path("link.asm"));
+  ASSERT_TRUE(LoadFile("link.asm"));
+  EXPECT_FALSE(keyboard.Saw("File access denied"));
+  EXPECT_FALSE(fs::exists(Path("later.asm")));  // the creation test leaves nothing
+  Text("NEW");
+  Run();
+  SaveKeys();
+  EXPECT_TRUE(fs::is_symlink(Path("link.asm")));
+  EXPECT_EQ(ReadBytes(Path("later.asm")), std::string("NEW\x1A"));
+}
+
 TEST_F(FileCommandsTest, ANameWithoutExtensionGetsNameDotBak) {
   WriteBytes(Path("PROG"), "OLD\r\n");
   Load({"NEW"});
