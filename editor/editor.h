@@ -65,6 +65,11 @@ bool IsWordChar(uint8_t ch);
 
 enum class YesNo { kYes, kNo, kAbort };
 
+// The most characters a prompt field of that width takes beside the prompt.
+int PromptFieldChars(std::string_view prompt, int width);
+// The width the file name prompts ask for.
+inline constexpr int kPathnamePromptWidth = 66;
+
 class Editor {
  public:
   Editor(plat::Screen& screen, plat::Keyboard& keyboard,
@@ -278,11 +283,18 @@ class Editor {
   // The add-window command: a new window (or the start-up one) loaded
   // with the file named at " Pathname of file".
   void AddWindowCommand();
+  // The same with the name given instead of typed: a name longer than the
+  // prompt takes (an INCLUDE file's full path) opens whole.
+  void AddWindowNamed(const std::string& name);
+  // The longest name " Pathname of file" takes.
+  std::size_t PathnamePromptChars() const;
   bool LoadIntoCurrentWindow(const std::string& name);
   // Frees the oldest line of DeletedLines.
   void DropOldestDeletedLine();
 
  private:
+  bool OpenWindowToAdd();
+  void LoadAddedWindow(const std::string& name);
   bool RunExtension(int code);
   void ReportNotAvailable(int code);
   void AfterCommand();

@@ -327,33 +327,49 @@ bool Editor::LoadIntoCurrentWindow(const std::string& name) {
   return PlainLoad(*this, name);
 }
 
-void Editor::AddWindowCommand() {
+// The window the add-window command loads into: a split of the current
+// one, the start-up window, or the first window when it is to be reused.
+bool Editor::OpenWindowToAdd() {
   if (openWindows_ >= kMaxWindows) {
     ShowError(msg::kNoMoreWindows);
-    return;
+    return false;
   }
   const bool intoFirst = loadIntoFirst_ && openWindows_ == 1;
   loadIntoFirst_ = false;
   if (openWindows_ == 0) {
-    if (OpenWindow(EditorFirstRow, EditorLastRow - EditorFirstRow + 1, "NONAME.ASM") == nullptr) {
-      return;
-    }
-  } else if (!intoFirst && !SplitForNewWindow()) {
-    return;
+    return OpenWindow(EditorFirstRow, EditorLastRow - EditorFirstRow + 1, "NONAME.ASM") != nullptr;
   }
-  const std::optional<std::string> name =
-      PromptInput(MessageText(msg::kPathnameOfFile), 66, Prompts.addWindow);
-  if (!name || name->empty()) {
-    CloseWindow(CurrentWindow);
-    return;
-  }
-  Prompts.addWindow = name->substr(0, 80);
-  if (!LoadIntoCurrentWindow(*name)) {
+  return intoFirst || SplitForNewWindow();
+}
+
+void Editor::LoadAddedWindow(const std::string& name) {
+  Prompts.addWindow = name.substr(0, 80);
+  if (!LoadIntoCurrentWindow(name)) {
     CloseWindow(CurrentWindow);
     return;
   }
   KeepCursorOnScreen(*CurrentWindow);
   SnapshotAfterCommand();
+}
+
+void Editor::AddWindowCommand() {
+  if (!OpenWindowToAdd()) return;
+  const std::optional<std::string> name =
+      PromptInput(MessageText(msg::kPathnameOfFile), kPathnamePromptWidth, Prompts.addWindow);
+  if (!name || name->empty()) {
+    CloseWindow(CurrentWindow);
+    return;
+  }
+  LoadAddedWindow(*name);
+}
+
+void Editor::AddWindowNamed(const std::string& name) {
+  if (OpenWindowToAdd()) LoadAddedWindow(name);
+}
+
+std::size_t Editor::PathnamePromptChars() const {
+  return static_cast<std::size_t>(
+      PromptFieldChars(MessageText(msg::kPathnameOfFile), kPathnamePromptWidth));
 }
 
 }  // namespace tarn

@@ -59,16 +59,27 @@ bool EditField(tui::FieldState& field, uint8_t key, const std::string& initial) 
   return true;
 }
 
+// The field's width: the request, cut to what fits beside the prompt.
+int FieldWidth(std::string_view prompt, int width) {
+  return std::max(std::min(width, plat::kScreenCols - static_cast<int>(prompt.size())), 3);
+}
+
+std::string_view ShownPrompt(std::string_view prompt) { return prompt.substr(0, plat::kScreenCols - 3); }
+
 }  // namespace
+
+int PromptFieldChars(std::string_view prompt, int width) {
+  return FieldWidth(ShownPrompt(prompt), width) - 2;
+}
 
 std::optional<std::string> Editor::PromptInput(std::string_view prompt, int width,
                                                const std::string& text) {
   tui::InputFieldOptions options;
   options.row = kPromptRow;
   options.col = 1;
-  options.prompt = std::string(prompt.substr(0, plat::kScreenCols - 3));
-  options.width = std::max(std::min(width, plat::kScreenCols - static_cast<int>(options.prompt.size())), 3);
-  options.maxLength = options.width - 2;
+  options.prompt = std::string(ShownPrompt(prompt));
+  options.width = FieldWidth(options.prompt, width);
+  options.maxLength = PromptFieldChars(prompt, width);
   options.promptAttr = Attr(kPromptLine);
   options.fieldAttr = Attr(kPromptLine);
   options.controlAttr = Attr(kMarkedBlock);

@@ -14,9 +14,14 @@ namespace {
 constexpr int kAddWindowCommand = 46;
 
 // Stuffs the INCLUDE file's name into the add-window command, which splits
-// the screen and loads the file into a new current window.
+// the screen and loads the file into a new current window; a name longer
+// than its prompt takes is handed over whole instead of cut.
 void OpenIncludeWindow(Shell& shell, const std::string& name) {
   PromptAndWaitKey(shell, " ERROR in " + name + "... hit any key ");
+  if (name.size() > shell.editor.PathnamePromptChars()) {
+    shell.editor.AddWindowNamed(name);
+    return;
+  }
   shell.editor.StuffKeys(name + "\r");
   shell.editor.RunCommand(kAddWindowCommand);
 }

@@ -37,6 +37,8 @@ class EditorAdapter final : public EditorPort, public ShellCommands {
   void StuffKeys(std::string_view keyBytes) override { editor_.StuffKeys(keyBytes); }
   std::string KeysOf(int command) override;
   void RunCommand(int command) override { editor_.Dispatch(command); }
+  void AddWindowNamed(const std::string& name) override { editor_.AddWindowNamed(name); }
+  std::size_t PathnamePromptChars() override { return editor_.PathnamePromptChars(); }
   void SaveCurrentWindow() override;
   bool CloseCurrentWindow() override;
   void SaveAndCloseCurrentWindow() override;

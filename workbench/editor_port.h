@@ -3,6 +3,7 @@
 // typeahead and its file commands. The program plugs in the editor; tests
 // plug in a small fake.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,6 +46,10 @@ class EditorPort {
   virtual std::string KeysOf(int command) = 0;
   // Runs one editor command now (the add-window command, 46).
   virtual void RunCommand(int command) = 0;
+  // The add-window command on a name given whole, and the longest name its
+  // prompt takes.
+  virtual void AddWindowNamed(const std::string& name) = 0;
+  virtual std::size_t PathnamePromptChars() = 0;
 
   // Saves the current window (the save-as prompt for an unnamed one).
   virtual void SaveCurrentWindow() = 0;

@@ -27,9 +27,6 @@ WorkbenchSettings SettingsFromConfig(const EditorConfig& config) {
 
 namespace {
 
-// The longest name the editor's file prompts take.
-constexpr std::size_t kPromptNameChars = 64;
-
 // A name too long for the " Pathname of file" prompt is loaded into the
 // first window directly, as the prompt would have loaded it.
 bool LoadLongName(Editor& editor, const std::string& name) {
@@ -50,7 +47,7 @@ bool LoadLongName(Editor& editor, const std::string& name) {
 // add-window keys. False when the load was abandoned and the editor ended.
 bool OpenStartWindow(Editor& editor, const Shell& shell, bool stuffOpening) {
   const std::string name = NameFromHere(shell.startName);
-  if (stuffOpening && name.size() > kPromptNameChars) return LoadLongName(editor, name);
+  if (stuffOpening && name.size() > editor.PathnamePromptChars()) return LoadLongName(editor, name);
   editor.OpenFirstWindow();
   if (!stuffOpening) return true;
   editor.StuffKeys(OpeningKeys(editor.Keys.KeysFor(cmd::kAddWindow), name));

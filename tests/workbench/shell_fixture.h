@@ -32,6 +32,8 @@ class FakeEditor final : public EditorPort {
   void StuffKeys(std::string_view keyBytes) override { stuffed += keyBytes; }
   std::string KeysOf(int command) override { return command == 46 ? std::string("\0\x6a", 2) : ""; }
   void RunCommand(int command) override { commands.push_back(command); }
+  void AddWindowNamed(const std::string& name) override { namedWindows.push_back(name); }
+  std::size_t PathnamePromptChars() override { return 61; }
   void SaveCurrentWindow() override { ++saves; }
   bool CloseCurrentWindow() override;
   void SaveAndCloseCurrentWindow() override;
@@ -51,6 +53,7 @@ class FakeEditor final : public EditorPort {
   std::vector<std::string> messages;   // prompt-line texts shown
   std::string stuffed;
   std::vector<int> commands;
+  std::vector<std::string> namedWindows;  // AddWindowNamed
   long shownLine = 0;
   int saves = 0;
   int closes = 0;

@@ -13,6 +13,7 @@
 #include "platform/memory_backend.h"
 #include "tests/workbench/batch_fixture.h"
 #include "tests/workbench/shell_fixture.h"
+#include "workbench/start_up.h"
 #include "workbench/workbench_session.h"
 
 namespace tarn::testing {
@@ -317,6 +318,57 @@ TEST_F(SessionTest, AQuitThatLeavesAWindowOpenDoesNotEndALaterLoad) {
     }
     EXPECT_TRUE(opened);
   }
+}
+
+}  // namespace
+}  // namespace tarn::testing
+
+namespace tarn::testing {
+namespace {
+
+// The file prompt takes 61 characters: a start name at that length or just
+// past it opens whole (a cut name opened an empty window of the cut name).
+TEST_F(SessionTest, StartNamesAroundThePromptLengthOpenWhole) {
+  // The name as the editor gets it: relative when under the current folder.
+  const std::size_t base = NameFromHere(Path("p.asm")).size() - 5;
+  if (base + 10 > 61) GTEST_SKIP() << "scratch folder name too long: " << Path("");
+  for (std::size_t length : {61u, 62u, 64u}) {
+    SCOPED_TRACE(length);
+    const std::string folder(length - base - 6, 'f');
+    std::filesystem::create_directories(Path(folder));
+    const std::string name = folder + "/p.asm";
+    ASSERT_EQ(NameFromHere(Path(name)).size(), length);
+    Write(name, "LONGNAME NOP\r\n");
+    keys.Feed(keys::kSpace);
+    keys.Feed(Key::Char('X'));
+    keys.Feed(keys::Alt('X'));
+    keys.Feed(Key::Char('y'));
+    Run(Path(name));
+    EXPECT_EQ(Read(name).substr(0, 13), "XLONGNAME NOP");
+  }
+}
+
+// An INCLUDE name longer than the file prompt takes opens the file named,
+// not one of the cut name.
+TEST_F(SessionTest, AnErrorInAnIncludeFileWithALongNameOpensThatFile) {
+  const std::string folder = "a_folder_whose_name_is_long/and_another_folder_below_it";
+  std::filesystem::create_directories(Path(folder));
+  const std::string include = folder + "/definitions.inc";
+  Write(include, "L1       EQU    1\r\n         BOGUS\r\n");
+  Write("prog.asm", "         NOP\r\n         INCLUDE \"" + Path(include) + "\"\r\n");
+  keys.Feed(keys::kSpace);  // the banner
+  keys.Feed(keys::F(4));
+  keys.Feed(keys::kSpace);  // " ERROR in ...... hit any key "
+  keys.Feed(keys::kEsc);
+  Run(Path("prog.asm"));
+  const int error = ReadShowing("error 11 Unrecognized operation.  Hit <ESC>");
+  ASSERT_GE(error, 1);
+  bool shown = false;
+  for (int row = 3; row <= 24; ++row) {
+    if (RowOf(error, row).find("BOGUS") != std::string::npos && AttrOf(error, row, 1) == 0x4A) shown = true;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(std::filesystem::exists(Path(include).substr(0, 61)));
 }
 
 }  // namespace
