@@ -11,6 +11,9 @@
 * Assemble with --cycles to see the cycle column and the TOTAL CYCLES
 * line of the sampling loop in the listing.
 
+* The registers and their bits: the simulator then names DDRA in the code.
+         INCLUDE "k1_ports.inc"
+
          SET    SIMULATOR
 
          IF     SIMULATOR

@@ -8,9 +8,9 @@
 * The main loop sits in WAIT; the RTI wakes it, and it also clears the
 * COP watchdog so the part keeps running when the COP is enabled in MOR.
 
-* TCSR bits (timer control and status register, $08)
-RTIE     EQU    4               ; real-time interrupt enable
-RTIFR    EQU    2               ; write 1: clear the RTIF flag
+* The registers and their bits (RTIE, RTIFR in TCSR ...): defined first,
+* the simulator names DDRA and TCSR by them, not by LEDMASK or BLINKDIV.
+         INCLUDE "k1_ports.inc"
 LEDMASK  EQU    %00000001       ; PA0
 BLINKDIV EQU    8               ; RTI ticks per LED change
 

@@ -123,6 +123,10 @@ TEST(EndToEndExamples, EveryExampleLoadsWithItsMapAndRunsToALabel) {
     ASSERT_TRUE(labels.count(name)) << "a new example: give it a label here";
     const std::string label = labels.at(name);
     const auto out = Simulate(folder, name, "LISTOFF\nGOTIL " + label + "\nREG\nWHEREIS " + label + "\n");
+    // The set-up writes DDRA: the disassembly names the register, not a
+    // constant of the program that happens to have its value.
+    const auto code = Simulate(folder, name, "LISTOFF\nDASM 200 230\n");
+    EXPECT_THAT(code, Contains(::testing::AnyOf(HasSubstr("STA DDRA "), HasSubstr(",DDRA ")))) << name;
     EXPECT_THAT(out, Contains("MAP file also loaded")) << name;
     ASSERT_GE(out.size(), 2u) << name;
     const std::string& whereIs = out.back();

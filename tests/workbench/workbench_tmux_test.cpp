@@ -36,6 +36,7 @@ class WorkbenchInTmux : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     fs::copy_file(fs::path(KIT_SOURCE_DIR) / "examples/port_toggle.asm", dir_ / "port_toggle.asm");
+    fs::copy_file(fs::path(KIT_SOURCE_DIR) / "examples/k1_ports.inc", dir_ / "k1_ports.inc");
     original_ = ReadFile(dir_ / "port_toggle.asm");
     std::ofstream(dir_ / "run.sh") << "printf '\\033[H\\033[2J'\n"
                                    << "cd '" << dir_.string() << "'\n"
