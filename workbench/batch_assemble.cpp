@@ -12,10 +12,6 @@
 #include "platform/text_files.h"
 #include "workbench/batch_files.h"
 
-#ifndef KIT_VERSION
-#define KIT_VERSION "0.0.0"
-#endif
-
 namespace tarn {
 
 namespace {
@@ -97,7 +93,7 @@ int RunCommandLine(const std::vector<std::string>& args, const BatchSettings& se
       out << UsageText();
       return kExitOk;
     case CommandKind::kVersion:
-      out << "TARN05K " KIT_VERSION "\n";
+      out << "TARN05K 3.02\n";  // the version the banner and ^J^V show
       return kExitOk;
     case CommandKind::kAssemble:
       return RunBatchAssembly(command.file, command.options, settings, err);

@@ -134,7 +134,7 @@ TEST_F(Tarn05kTest, HelpVersionAndUsage) {
   }
   const ProgramRun version = RunTarn({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out.rfind("TARN05K ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out, "TARN05K 3.02\n");  // as the banner says
   const ProgramRun bare = RunTarn({});
   EXPECT_EQ(bare.exitCode, 0);
   EXPECT_EQ(bare.out, help.out);
