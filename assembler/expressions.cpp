@@ -73,17 +73,18 @@ int BaseOfSuffix(char c) {
 
 // What a character is inside braces: an operator, a character that makes
 // a neighbouring '*' the location counter, or both.
-enum : uint8_t { kOperatorChar = 1, kStarNeighbour = 2 };
+// kSpecialChar marks everything that is not part of a term.
+enum : uint8_t { kOperatorChar = 1, kStarNeighbour = 2, kSpecialChar = 4 };
 
 constexpr std::array<uint8_t, 256> BuildExpressionClasses() {
   std::array<uint8_t, 256> classes{};
-  for (unsigned char c : {'+', '-', '*', '/', '%', '&', '|', '^', '<', '>'}) classes[c] |= kOperatorChar;
+  for (unsigned char c : {'+', '-', '*', '/', '%', '&', '|', '^', '<', '>'}) classes[c] |= kOperatorChar | kSpecialChar;
   for (unsigned char c : {'%', '&', '*', '+', '-', '/', '<', '>', '^', '|'}) classes[c] |= kStarNeighbour;
+  for (unsigned char c : {'(', ')', '}'}) classes[c] |= kSpecialChar;
   return classes;
 }
 constexpr std::array<uint8_t, 256> kExpressionClasses = BuildExpressionClasses();
 
-bool IsOperator(char c) { return (kExpressionClasses[static_cast<unsigned char>(c)] & kOperatorChar) != 0; }
 
 // Characters around a '*' that make it the location counter.
 bool MakesStarLocation(char c) { return (kExpressionClasses[static_cast<unsigned char>(c)] & kStarNeighbour) != 0; }
@@ -268,13 +269,19 @@ bool OperandEvaluator::EvaluateExpression(std::string_view text) {
   } guard{expressionDepth_};
 
   ExpressionStacks s;
+  // A term is a run of the text, taken where it stands; only a '*' that
+  // stands for the location counter makes it a copy, with '$' in its place.
   char term[kParameterChars];
+  std::size_t termStart = 0;
   int termLength = 0;
+  bool termCopied = false;
 
   auto endTerm = [&]() -> bool {
     if (termLength == 0) return true;
-    std::string_view t(term, static_cast<std::size_t>(termLength));
+    std::string_view t = termCopied ? std::string_view(term, static_cast<std::size_t>(termLength))
+                                    : text.substr(termStart, static_cast<std::size_t>(termLength));
     termLength = 0;
+    termCopied = false;
     if (!EvaluateTerm(t)) return false;
     if (s.valueCount == kStackDepth) return Fail(kTextMathError);
     s.values[s.valueCount++] = static_cast<int16_t>(value);
@@ -291,8 +298,22 @@ bool OperandEvaluator::EvaluateExpression(std::string_view text) {
   std::size_t end = text.size();
   for (std::size_t i = 1; i < end; ++i) {
     char c = text[i];
+    const uint8_t kind = kExpressionClasses[static_cast<unsigned char>(c)];
+    if ((kind & kSpecialChar) == 0) {  // the common case: a character of a term
+      if (termCopied) {
+        if (termLength < kParameterChars) term[termLength++] = c;
+      } else {
+        if (termLength == 0) termStart = i;
+        ++termLength;
+      }
+      continue;
+    }
     if (c == '*' && (MakesStarLocation(text[i - 1]) ||
                      (i + 1 < end && MakesStarLocation(text[i + 1])))) {
+      if (!termCopied) {
+        for (int k = 0; k < termLength; ++k) term[k] = text[termStart + static_cast<std::size_t>(k)];
+        termCopied = true;
+      }
       if (termLength < kParameterChars) term[termLength++] = '$';
       continue;
     }
@@ -306,15 +327,13 @@ bool OperandEvaluator::EvaluateExpression(std::string_view text) {
       while (s.valueCount > 1 && s.operatorCount > 0 && s.operators[s.operatorCount - 1] != '(')
         if (!apply()) return false;
       if (s.operatorCount > 0) --s.operatorCount;
-    } else if (IsOperator(c)) {
+    } else {  // an operator
       if (!endTerm()) return false;
       while (s.valueCount > 1 && s.operatorCount > 0 &&
              Precedence(s.operators[s.operatorCount - 1]) >= Precedence(c))
         if (!apply()) return false;
       if (s.operatorCount == kStackDepth) return Fail(kTextMathError);
       s.operators[s.operatorCount++] = c;
-    } else if (termLength < kParameterChars) {
-      term[termLength++] = c;
     }
   }
   if (!endTerm()) return false;
