@@ -104,7 +104,17 @@ struct ExpressionStacks {
 
 }  // namespace
 
+// The first characters of the predefined names: any other name (most
+// failed user lookups, such as a macro's local label) is no register.
+constexpr std::array<bool, 256> BuildPredefinedStarts() {
+  std::array<bool, 256> starts{};
+  for (const Predefined& entry : kPredefined) starts[static_cast<unsigned char>(entry.name[0])] = true;
+  return starts;
+}
+constexpr std::array<bool, 256> kPredefinedStarts = BuildPredefinedStarts();
+
 bool LookupPredefined(const FixedName& name, uint16_t& value) {
+  if (!kPredefinedStarts[static_cast<unsigned char>(name.text[0])]) return false;
   const int row = FindNameRow(name, kPredefinedCount,
                               [](int r) -> const FixedName& { return kPredefinedNames[r - 1]; });
   if (row == 0) return false;
