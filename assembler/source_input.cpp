@@ -380,16 +380,15 @@ InputStatus SourceInput::CallMacro(int macro, const ParameterList& parameters, b
   if (lineFromMacro && ++macroChain_ > kMaxMacroChain) return {AsmError::kMacroChainTooLong, nullptr};
   const MacroDefinition& definition = macros_[static_cast<std::size_t>(macro)];
   ++expansionCounter_;
-  for (int k = 0; k < kMacroArguments; ++k) {
+  for (int k = 0; k < parameters.count; ++k) {
     Argument& argument = arguments_[k];
-    argument.length = 0;
-    if (k >= parameters.count) continue;
     const ParameterText& given = parameters.slots[k];  // at most 16 characters, checked above
-    while (argument.length < given.length && given.text[argument.length] != ' ') {
-      argument.text[argument.length] = given.text[argument.length];
-      ++argument.length;
-    }
+    std::memcpy(argument.text, given.text, kNameChars);  // the slot holds more: one fixed-size copy
+    int length = 0;
+    while (length < given.length && given.text[length] != ' ') ++length;
+    argument.length = length;
   }
+  for (int k = parameters.count; k < kMacroArguments; ++k) arguments_[k].length = 0;
   // An empty body delivers nothing.
   inMacro_ = definition.lineCount > 0;
   nextMacroLine_ = definition.firstLine;
