@@ -156,7 +156,11 @@ bool ListingWriter::ListSourceLine(char* text, std::size_t prefixLength, const L
   // The line is built in place after its prefix, with its line end, so
   // that a line with no tab that fits the page goes to the file in one
   // write.
-  const std::size_t length = prefixLength + 8 + source.size();
+  // From line 10000 on the number takes more than its four columns.
+  char number[24];
+  const std::size_t numberLength =
+      static_cast<std::size_t>(PutDecimal(number, static_cast<unsigned long>(lineNumber_), 4) - number);
+  const std::size_t length = prefixLength + 4 + numberLength + source.size();
   if (length + kLineEnd.size() > kSourceLineBuffer) {
     line_.assign(text, prefixLength);
     AppendNumber(line_);
@@ -164,7 +168,7 @@ bool ListingWriter::ListSourceLine(char* text, std::size_t prefixLength, const L
     return ListLine(line_, true);
   }
   char* out = PutText(text + prefixLength, "  ");
-  out = PutDecimal(out, static_cast<unsigned long>(lineNumber_), 4);
+  out = PutText(out, std::string_view(number, numberLength));
   out = PutText(out, "  ");
   ++lineNumber_;
   out = PutText(out, source);

@@ -122,6 +122,25 @@ TEST_F(ListingTest, PlainLinesAndMacroCallLinesPutTheSourceInTheSameColumn) {
   }
 }
 
+// Line numbers of five digits and more widen their column: the line keeps
+// its last character and its own line end.
+TEST_F(ListingTest, LineNumbersFromTenThousandKeepTheWholeLine) {
+  Make(false);
+  writer_->SetPageLength(100000);
+  ASSERT_TRUE(writer_->WriteFirstHeading());
+  for (int i = 1; i < 9999; ++i) ASSERT_TRUE(Plain(" NOP"));
+  ASSERT_TRUE(Plain(" NOP"));
+  ASSERT_TRUE(Code(0x0200, {0x9D}, true, " NOP"));
+  ASSERT_TRUE(Plain(" LDA\t#1"));
+  ASSERT_TRUE(Plain(" END"));
+  const std::vector<std::string> body = Body();
+  ASSERT_EQ(body.size(), 10002u);
+  EXPECT_EQ(body[9998], "                9999   NOP");
+  EXPECT_EQ(body[9999], " 0200 9D        10000   NOP");
+  EXPECT_EQ(body[10000], "                10001   LDA     #1");
+  EXPECT_EQ(body[10001], "                10002   END");
+}
+
 TEST_F(ListingTest, DotLinesStayOutAndKeepTheLineNumber) {
   Make(false);
   ASSERT_TRUE(writer_->WriteFirstHeading());
