@@ -157,10 +157,8 @@ bool ListingWriter::ListSourceLine(char* text, std::size_t prefixLength, const L
   // that a line with no tab that fits the page goes to the file in one
   // write.
   // From line 10000 on the number takes more than its four columns.
-  char number[24];
-  const std::size_t numberLength =
-      static_cast<std::size_t>(PutDecimal(number, static_cast<unsigned long>(lineNumber_), 4) - number);
-  const std::size_t length = prefixLength + 4 + numberLength + source.size();
+  const std::string_view number = lineNumberText_.Text(static_cast<unsigned long>(lineNumber_));
+  const std::size_t length = prefixLength + 4 + number.size() + source.size();
   if (length + kLineEnd.size() > kSourceLineBuffer) {
     line_.assign(text, prefixLength);
     AppendNumber(line_);
@@ -168,7 +166,7 @@ bool ListingWriter::ListSourceLine(char* text, std::size_t prefixLength, const L
     return ListLine(line_, true);
   }
   char* out = PutText(text + prefixLength, "  ");
-  out = PutText(out, std::string_view(number, numberLength));
+  out = PutText(out, number);
   out = PutText(out, "  ");
   ++lineNumber_;
   out = PutText(out, source);

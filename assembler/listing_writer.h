@@ -12,6 +12,7 @@
 
 #include "assembler/assembly_output.h"
 #include "assembler/output_sink.h"
+#include "assembler/output_text.h"
 
 namespace tarn {
 
@@ -93,6 +94,7 @@ class ListingWriter : public ListingOutput {
   bool newPageForced_ = false;
   bool listingOn_ = true;
   int lineNumber_ = 1;
+  CountingDecimal lineNumberText_{4};  // lineNumber_ as listed
   bool cycleAdderOn_ = false;
   uint16_t cycleTotal_ = 0;
   bool failed_ = false;

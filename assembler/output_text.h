@@ -38,6 +38,52 @@ inline char* PutDecimal(char* out, unsigned long value, int width = 0, char pad 
   return out;
 }
 
+// A number written padded to a width that mostly grows by one from one
+// use to the next (the listing's line number): its text is kept and
+// carried in place instead of being divided out each time.
+class CountingDecimal {
+ public:
+  explicit CountingDecimal(int width) : width_(width) {}
+  // What PutDecimal(out, value, width) writes.
+  std::string_view Text(unsigned long value) {
+    if (!known_ || value != value_) {
+      if (known_ && value == value_ + 1) {
+        Advance();
+      } else {
+        start_ = kChars - static_cast<int>(PutDecimal(digits_, value, width_) - digits_);
+        for (int i = kChars - 1, j = kChars - start_ - 1; j >= 0; --i, --j) text_[i] = digits_[j];
+      }
+      value_ = value;
+      known_ = true;
+    }
+    return std::string_view(text_ + start_, static_cast<std::size_t>(kChars - start_));
+  }
+
+ private:
+  static constexpr int kChars = 24;
+  void Advance() {
+    for (int i = kChars - 1;; --i) {
+      if (i < start_) {  // every digit was 9: one digit more
+        text_[--start_] = '1';
+        return;
+      }
+      char& c = text_[i];
+      if (c == '9') {
+        c = '0';
+        continue;
+      }
+      c = c == ' ' ? '1' : static_cast<char>(c + 1);
+      return;
+    }
+  }
+  int width_;
+  bool known_ = false;
+  unsigned long value_ = 0;
+  int start_ = kChars;
+  char text_[kChars];
+  char digits_[kChars];
+};
+
 inline void AppendDecimal(std::string& out, unsigned long value, int width = 0, char pad = ' ') {
   char text[48];
   out.append(text, static_cast<std::size_t>(PutDecimal(text, value, width > 24 ? 24 : width, pad) - text));

@@ -1,4 +1,5 @@
 #include "assembler/listing_writer.h"
+#include "assembler/output_text.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,22 @@ class ListingTest : public ::testing::Test {
   MemorySink* sink_ = nullptr;
   std::unique_ptr<ListingWriter> writer_;
 };
+
+// The kept line-number text against the number written afresh: counting
+// up through every carry and a new digit, and jumps either way.
+TEST(CountingDecimalTest, TextIsWhatPutDecimalWrites) {
+  auto fresh = [](unsigned long value, int width) {
+    char text[32];
+    return std::string(text, static_cast<std::size_t>(PutDecimal(text, value, width) - text));
+  };
+  for (const int width : {0, 4}) {
+    CountingDecimal counter(width);
+    for (unsigned long value = 0; value <= 100001; ++value)
+      ASSERT_EQ(counter.Text(value), fresh(value, width)) << value;
+    for (const unsigned long value : {100001ul, 7ul, 9ul, 10ul, 10ul, 999ul, 1000ul, 1ul, 4294967295ul, 4294967296ul})
+      ASSERT_EQ(counter.Text(value), fresh(value, width)) << value;
+  }
+}
 
 TEST(ListingTitleTest, NamePaddedThenBannerDateAndTimeWithLeadingZeros) {
   EXPECT_EQ(BuildListingTitle("prog.asm", {1995, 3, 7, 9, 5}),
