@@ -166,8 +166,7 @@ bool OperandEvaluator::EvaluateTerm(std::string_view text) {
   return EvaluateLabel(text);
 }
 
-// The value is built in a low and a high byte, so anything above $FFFF
-// fails instead of wrapping.
+// Anything above $FFFF fails instead of wrapping.
 bool OperandEvaluator::EvaluateNumber(std::string_view text) {
   int b = base;
   if (int prefix = BaseOfPrefix(text.front()); prefix != 0) {
@@ -181,20 +180,14 @@ bool OperandEvaluator::EvaluateNumber(std::string_view text) {
     }
   }
   if (text.empty()) return Fail();
-  unsigned low = 0;
-  unsigned high = 0;
+  unsigned number = 0;
   for (char c : text) {
-    int digit = DigitValue(c);
-    if (digit >= b) return Fail();
-    low = low * static_cast<unsigned>(b) + static_cast<unsigned>(digit);
-    high = high * static_cast<unsigned>(b);
-    if (low > 255) {
-      high += low >> 8;
-      low &= 0xFF;
-    }
-    if (high > 255) return Fail();
+    const unsigned digit = static_cast<unsigned>(DigitValue(c));
+    if (digit >= static_cast<unsigned>(b)) return Fail();
+    number = number * static_cast<unsigned>(b) + digit;
+    if (number > 0xFFFF) return Fail();
   }
-  value = static_cast<uint16_t>(high * 256 + low);
+  value = static_cast<uint16_t>(number);
   return true;
 }
 
