@@ -3,7 +3,9 @@
 // right-aligned decimal, appended to a line being built or written into a
 // character buffer.
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,12 +13,24 @@ namespace tarn {
 
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+// The two hex digits of every byte, so a byte is written in one step.
+inline constexpr std::array<char, 512> kHexPairs = [] {
+  std::array<char, 512> pairs{};
+  for (int i = 0; i < 256; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = kHexDigits[i >> 4];
+    pairs[static_cast<std::size_t>(2 * i + 1)] = kHexDigits[i & 0xF];
+  }
+  return pairs;
+}();
+
 // Writes digits hex digits of value at out; returns the end.
 inline char* PutHex(char* out, unsigned value, int digits) {
-  for (int i = digits - 1; i >= 0; --i) {
-    out[i] = kHexDigits[value & 0xF];
-    value >>= 4;
+  int i = digits;
+  for (; i >= 2; value >>= 8) {
+    i -= 2;
+    std::memcpy(out + i, &kHexPairs[(value & 0xFF) * 2], 2);
   }
+  if (i == 1) out[0] = kHexDigits[value & 0xF];
   return out + digits;
 }
 
