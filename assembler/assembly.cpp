@@ -17,6 +17,7 @@ constexpr long kRefreshEvery = 32;
 // The holes of the 68HC705K1 map; the first address after a block may be
 // the first address of a hole, so a block can end exactly at its border.
 bool InMemoryHole(unsigned location) {
+  if (location >= kInitialLocation && location < 0x03F1) return false;  // the EPROM, where code mostly is
   return (location >= 0x0021 && location <= 0x00DF) || (location >= 0x0101 && location <= 0x01FF) ||
          (location >= 0x03F1 && location <= 0x03F7) || location > kTopOfMemory + 1u;
 }
