@@ -83,5 +83,48 @@ TEST(Differential, EveryOutputByteAsTheReferenceWritesIt) {
   EXPECT_LT(errors, static_cast<int>(kSources * 3 / 4));
 }
 
+// A source long enough for five-digit line numbers and many pages, in the
+// option sets that change the listing's columns.
+DiffSource LongSource() {
+  DiffSource source;
+  source.main = " MACRO MOVE\n LDA %1\n STA %2\n$MACROEND\n";
+  for (int i = 0; i < 12000; ++i) {
+    const std::string n = std::to_string(i);
+    if (i % 40 == 0) source.main += " ORG $0200\n";
+    switch (i % 6) {
+      case 0: source.main += "V" + n + " EQU " + std::to_string(i % 256) + "\n"; break;
+      case 1: source.main += "\tLDA\t#$12\n"; break;
+      case 2: source.main += " MOVE $80,$81\n"; break;
+      case 3: source.main += "* " + std::string(120, 'c') + "\n"; break;
+      case 4: source.main += "L" + n + " NOP\n"; break;
+      case 5: source.main += " DB 1,'Ab',{V" + std::to_string(i - 5) + "+1}\n"; break;
+    }
+  }
+  source.main += " END\n";
+  return source;
+}
+
+TEST(Differential, AListingPastLineTenThousandAsTheReferenceWritesIt) {
+  struct OptionCase {
+    const char* name;
+    bool cycles, macrosShown, intelHex;
+  };
+  for (const OptionCase& c : {OptionCase{"plain", false, false, false}, OptionCase{"cycles and macros", true, true, false},
+                              OptionCase{"Intel HEX", false, false, true}}) {
+    SCOPED_TRACE(c.name);
+    DiffSource source = LongSource();
+    source.cycles = c.cycles;
+    source.macrosShown = c.macrosShown;
+    source.intelHex = c.intelHex;
+    const DiffOutputs expected = tarn_reference::AssembleInMemory(source);
+    ASSERT_EQ(expected.status, 0) << Describe(expected);
+    const DiffOutputs actual = tarn::AssembleInMemory(source);
+    EXPECT_EQ(actual.object, expected.object);
+    EXPECT_TRUE(actual.listing == expected.listing) << "listing differs";
+    EXPECT_EQ(actual.map, expected.map);
+    EXPECT_TRUE(actual == expected) << Describe(actual);
+  }
+}
+
 }  // namespace
 }  // namespace tarn::testing
