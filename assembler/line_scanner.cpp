@@ -32,18 +32,6 @@ constexpr std::array<char, 256> BuildUpper() {
 }
 constexpr std::array<char, 256> kUpper = BuildUpper();
 
-// How the pattern builder takes each character of the operand field.
-enum FieldClass : uint8_t { kOperandChar, kDelimiter, kBrace, kString };
-
-constexpr std::array<uint8_t, 256> BuildFieldClasses() {
-  std::array<uint8_t, 256> classes{};
-  for (unsigned char c : {' ', ',', '#', '@', '<', '>'}) classes[c] = kDelimiter;
-  classes['{'] = kBrace;
-  classes[static_cast<unsigned char>(kOpenMark)] = kString;
-  return classes;
-}
-constexpr std::array<uint8_t, 256> kFieldClasses = BuildFieldClasses();
-
 bool Has(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 
 // One pass over the raw line: the normalised text, and whether the line
