@@ -6,52 +6,25 @@
 #include <memory>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/status_port.h"
 #include "platform/clock.h"
 #include "platform/printer_ports.h"
 #include "pod/pod_link.h"
 #include "simcore/machine.h"
-
-namespace {
-
-class StatusPort final : public plat::PrinterPort {
- public:
-  StatusPort(const uint8_t* status, std::size_t size) : status_(status), size_(size) {}
-  void WriteData(std::uint8_t) override {}
-  void WriteControl(std::uint8_t) override {}
-  std::uint8_t ReadStatus() override {
-    if (++reads_ > 20000000) fuzz::Fail("the pod link reads the status register without end");
-    return size_ == 0 ? 0 : status_[reads_ % size_];
-  }
-
- private:
-  const uint8_t* status_;
-  std::size_t size_;
-  long reads_ = 0;
-};
-
-class StepClock final : public plat::Clock {
- public:
-  int64_t NowMs() override { return ++now_; }
-  void Delay(int milliseconds) override { now_ += milliseconds; }
-  plat::DateTime LocalDateTime() override { return {}; }
-
- private:
-  int64_t now_ = 0;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 8 || size > 512) return 0;
   const uint8_t* status = data + 8;
   const std::size_t statusSize = size - 8;
   plat::PrinterPortBank bank(plat::PrinterPortSettings(), [&](const plat::PrinterPortSetting&) {
-    return plat::PrinterPortOpening{std::make_unique<StatusPort>(status, statusSize), ""};
+    return plat::PrinterPortOpening{std::make_unique<fuzz::StatusPort>(
+                                        status, statusSize, "the pod link reads the status register without end"),
+                                    ""};
   });
   zev::Machine machine;
   machine.PC = zev::PcUndefined;
   zev::InitMachine(machine);
-  StepClock clock;
+  fuzz::StepClock clock;
   zev::Pod pod(machine, bank, clock);
   pod.SetPodPort(1);
   for (int k = 0; k < 8; ++k) {
