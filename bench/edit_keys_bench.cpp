@@ -6,50 +6,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "editor/editor.h"
 #include "platform/memory_backend.h"
 #include "platform/terminal_display.h"
 
-// Last: curses defines many short macros.
-#include <curses.h>
+// Last: it brings in curses, which defines many short macros.
+#include "bench/counting_terminal.h"
 
 namespace {
-
-// A curses screen writing to a temporary file, 80 x 25 by the environment.
-struct CountingTerminal {
-  CountingTerminal() {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-    setenv("LINES", "25", 1);
-    setenv("COLUMNS", "80", 1);
-    out = std::tmpfile();
-    in = std::fopen("/dev/null", "r");
-    char type[] = "xterm-256color";
-    screen = newterm(type, out, in);
-    set_term(screen);
-  }
-  ~CountingTerminal() {
-    endwin();
-    delscreen(screen);
-    std::fclose(out);
-    std::fclose(in);
-  }
-  long Bytes() {
-    std::fflush(out);
-    struct stat info {};
-    return fstat(fileno(out), &info) == 0 ? static_cast<long>(info.st_size) : 0;
-  }
-  FILE* out = nullptr;
-  FILE* in = nullptr;
-  SCREEN* screen = nullptr;
-};
 
 struct Rig {
   explicit Rig(long lines) : display(true, false), screen(display), editor(screen, keyboard) {
@@ -68,7 +35,7 @@ struct Rig {
     editor.ProcessWaitingKeys();
   }
 
-  CountingTerminal terminal;
+  bench::CountingTerminal terminal;
   plat::CursesDisplay display;
   plat::Screen screen;
   plat::MemoryKeyboard keyboard;

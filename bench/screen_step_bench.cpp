@@ -6,15 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench/run_fakes.h"
 #include "commands/batch_sink.h"
 #include "commands/command_loop.h"
 #include "commands/startup.h"
@@ -25,8 +22,8 @@
 #include "screen/screen_session.h"
 #include "simcore/run_control.h"
 
-// Last: curses defines many short macros.
-#include <curses.h>
+// Last: it brings in curses, which defines many short macros.
+#include "bench/counting_terminal.h"
 
 namespace {
 
@@ -45,35 +42,6 @@ struct Folder {
     std::filesystem::remove_all(path, error);
   }
   std::filesystem::path path;
-};
-
-// A curses screen writing to a temporary file, 80 x 25 by the environment;
-// the file's size is what a terminal would have received.
-struct CountingTerminal {
-  CountingTerminal() {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-    setenv("LINES", "25", 1);
-    setenv("COLUMNS", "80", 1);
-    out = std::tmpfile();
-    in = std::fopen("/dev/null", "r");
-    char type[] = "xterm-256color";
-    screen = newterm(type, out, in);
-    set_term(screen);
-  }
-  ~CountingTerminal() {
-    endwin();
-    delscreen(screen);
-    std::fclose(out);
-    std::fclose(in);
-  }
-  long Bytes() {
-    std::fflush(out);
-    struct stat info {};
-    return fstat(fileno(out), &info) == 0 ? static_cast<long>(info.st_size) : 0;
-  }
-  FILE* out = nullptr;
-  FILE* in = nullptr;
-  SCREEN* screen = nullptr;
 };
 
 struct Rig {
@@ -100,7 +68,7 @@ int ChangedCells(const plat::CellGrid& before, const plat::CellGrid& after) {
 }
 
 void BM_StepOnTerminal(benchmark::State& state) {
-  CountingTerminal terminal;
+  bench::CountingTerminal terminal;
   plat::CursesDisplay display(true, false);
   Rig rig(display);
   const long bytesBefore = terminal.Bytes();
@@ -120,14 +88,8 @@ BENCHMARK(BM_StepOnTerminal);
 // The run ends when the key poll has been asked this often.
 constexpr int kPollsPerRun = 1000;
 
-class StopAfterPolls : public KeyPoll {
- public:
-  bool TakeWaitingKey() override { return ++polls >= kPollsPerRun; }
-  int polls = 0;
-};
-
 void RunGo(benchmark::State& state, Machine& machine) {
-  StopAfterPolls keys;
+  bench::StopAfterPolls keys(kPollsPerRun);
   machine.hooks.keys = &keys;
   RunMarkers markers;
   std::uint64_t instructions = 0;

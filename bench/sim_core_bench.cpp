@@ -3,8 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <initializer_list>
-
+#include "bench/run_fakes.h"
 #include "simcore/execute.h"
 #include "simcore/machine.h"
 
@@ -12,13 +11,9 @@ namespace {
 
 using namespace zev;
 
-void Load(Machine& m, std::uint16_t address, std::initializer_list<int> bytes) {
-  for (int byte : bytes) PokeCell(m, address++, static_cast<CellValue>(byte));
-}
-
 // Loads, stores, read-modify-write on memory, BRSET and branches.
 void LoadMixedLoop(Machine& m) {
-  Load(m, 0x200, {
+  bench::LoadBytes(m, 0x200, {
                      0x4F,              // CLRA
                      0xB7, 0xE0,        // STA $E0
                      0xB7, 0xE1,        // STA $E1
@@ -33,20 +28,20 @@ void LoadMixedLoop(Machine& m) {
                      0x26, 0xF0,        // BNE loop
                      0x20, 0xEE,        // BRA loop
                  });
-  Load(m, kResetVector, {0x02, 0x00});
+  bench::LoadBytes(m, kResetVector, {0x02, 0x00});
 }
 
 // The mixed loop plus a timer overflow interrupt every 1024 cycles whose
 // handler acknowledges the flag and polls port A.
 void LoadTimerLoop(Machine& m) {
   LoadMixedLoop(m);
-  Load(m, 0x300, {
+  bench::LoadBytes(m, 0x300, {
                      0xA6, 0x28,  // LDA #$28: overflow reset, interrupt kept enabled
                      0xB7, 0x08,  // STA TCSR
                      0xB6, 0x00,  // LDA PORTA
                      0x80,        // RTI
                  });
-  Load(m, kTimerVector, {0x03, 0x00});
+  bench::LoadBytes(m, kTimerVector, {0x03, 0x00});
 }
 
 void RunSteps(benchmark::State& state, void (*load)(Machine&), bool timerInterrupt, bool trace,
@@ -72,8 +67,8 @@ void RunSteps(benchmark::State& state, void (*load)(Machine&), bool timerInterru
 }
 
 void LoadNopLoop(Machine& m) {
-  Load(m, 0x200, {0x9D, 0x9D, 0x9D, 0x20, 0xFB});
-  Load(m, kResetVector, {0x02, 0x00});
+  bench::LoadBytes(m, 0x200, {0x9D, 0x9D, 0x9D, 0x20, 0xFB});
+  bench::LoadBytes(m, kResetVector, {0x02, 0x00});
 }
 void BM_StepNopLoop(benchmark::State& state) { RunSteps(state, LoadNopLoop, false, false); }
 BENCHMARK(BM_StepNopLoop);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_fakes.h"
 #include "commands/run_commands.h"
 #include "simcore/execute.h"
 #include "simcore/machine.h"
@@ -79,8 +80,7 @@ void RunLoop(benchmark::State& state, bool armed, bool trace = false) {
   Machine machine;
   InitMachine(machine);
   ResetChip(machine);
-  std::uint16_t address = 0x200;
-  for (std::uint8_t byte : kLoop) PokeCell(machine, address++, byte);
+  bench::LoadBytes(machine, 0x200, kLoop);
   CountingClock clock;
   if (armed) machine.hooks.wait = &clock;
   machine.Trace.on = trace;
@@ -107,8 +107,7 @@ void BM_GotilTimerReadLoop(benchmark::State& state) {
   Machine machine;
   InitMachine(machine);
   ResetChip(machine);
-  std::uint16_t address = 0x200;
-  for (std::uint8_t byte : kTimerReadLoop) PokeCell(machine, address++, byte);
+  bench::LoadBytes(machine, 0x200, kTimerReadLoop);
   RunMarkers markers;
   for (auto _ : state) {
     machine.PC = 0x200;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/run_fakes.h"
 #include "platform/clock.h"
 #include "platform/printer_ports.h"
 #include "platform/sim_pod_port.h"
@@ -22,12 +23,6 @@ namespace {
 using namespace zev;
 
 constexpr int kPollsPerRun = 2500;
-
-class StopAfterPolls : public KeyPoll {
- public:
-  bool TakeWaitingKey() override { return ++polls >= kPollsPerRun; }
-  int polls = 0;
-};
 
 // $200 CLR $E0; $202 INC $E0; $204 BRA $202.
 const std::vector<std::uint8_t> kLoop = {0x3F, 0xE0, 0x3C, 0xE0, 0x20, 0xFC};
@@ -46,10 +41,10 @@ void FreeRun(benchmark::State& state, PodSetup setup) {
   plat::PrinterPortBank bank = Bank(setup);
   Pod pod(machine, bank, clock);
   if (setup != PodSetup::kNoPodObject) machine.hooks.pod = &pod;
-  for (std::size_t i = 0; i < kLoop.size(); ++i) PokeCell(machine, 0x200 + i, kLoop[i]);
+  bench::LoadBytes(machine, 0x200, kLoop);
   ResetChip(machine);  // detects the pod when there is one
   if ((setup == PodSetup::kPodOn) != machine.PodAttached) state.SkipWithError("pod state not as set up");
-  StopAfterPolls keys;
+  bench::StopAfterPolls keys(kPollsPerRun);
   machine.hooks.keys = &keys;
   RunMarkers markers;
   std::uint64_t steps = 0;

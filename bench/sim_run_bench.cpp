@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/run_fakes.h"
 #include "simcore/execute.h"
 #include "simcore/machine.h"
 #include "simcore/run_control.h"
@@ -22,12 +23,6 @@ using namespace zev;
 // The run ends when the key poll has been asked this often: about ten
 // million instructions at one poll per kFreeRunPollInterval steps.
 constexpr int kPollsPerRun = 2500;
-
-class StopAfterPolls : public KeyPoll {
- public:
-  bool TakeWaitingKey() override { return ++polls >= kPollsPerRun; }
-  int polls = 0;
-};
 
 // Counts steps the way the script wait is told of them.
 class StepCounter : public WaitClock {
@@ -55,16 +50,12 @@ const std::vector<std::uint8_t> kTimerInterrupt = {
     0x80,        // $306 RTI
 };
 
-void Load(Machine& machine, std::uint16_t address, const std::vector<std::uint8_t>& bytes) {
-  for (std::uint8_t byte : bytes) PokeCell(machine, address++, byte);
-}
-
 void LoadProgram(Machine& machine, bool traceOn) {
   InitMachine(machine);
   ResetChip(machine);  // DDRA 0: port A reads its input pins
-  Load(machine, 0x200, kMain);
-  Load(machine, 0x300, kTimerInterrupt);
-  Load(machine, kTimerVector, {0x03, 0x00});
+  bench::LoadBytes(machine, 0x200, kMain);
+  bench::LoadBytes(machine, 0x300, kTimerInterrupt);
+  bench::LoadBytes(machine, kTimerVector, {0x03, 0x00});
   machine.Breakpoints.Set(0x3C0, 'c', 0);
   machine.Trace.on = traceOn;
   machine.Trace.Clear();
@@ -73,7 +64,7 @@ void LoadProgram(Machine& machine, bool traceOn) {
 void FreeRunProgram(benchmark::State& state, bool traceOn) {
   Machine machine;
   LoadProgram(machine, traceOn);
-  StopAfterPolls keys;
+  bench::StopAfterPolls keys(kPollsPerRun);
   StepCounter counter;
   machine.hooks.keys = &keys;
   machine.hooks.wait = &counter;
@@ -98,7 +89,7 @@ void BM_FreeRunTraceOn(benchmark::State& state) { FreeRunProgram(state, true); }
 void FreeRunIdleClock(benchmark::State& state, bool traceOn) {
   Machine machine;
   LoadProgram(machine, traceOn);
-  StopAfterPolls keys;
+  bench::StopAfterPolls keys(kPollsPerRun);
   machine.hooks.keys = &keys;
   RunMarkers markers;
   double instructions = 0;
