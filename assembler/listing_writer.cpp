@@ -24,8 +24,9 @@ char* PutBytes(char* out, const uint8_t* bytes, int count) {
 
 bool HasTab(std::string_view text) { return text.find('\t') != std::string_view::npos; }
 
+// An empty view may have no data at all (an empty INCLUDE file's line).
 char* PutText(char* out, std::string_view text) {
-  std::memcpy(out, text.data(), text.size());
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return out + text.size();
 }
 

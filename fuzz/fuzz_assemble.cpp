@@ -56,27 +56,6 @@ class MemoryOutputs final : public OutputOpener {
   }
 };
 
-class MemoryIncludeFile final : public IncludeFile {
- public:
-  explicit MemoryIncludeFile(const std::string& text) : source_(text) {}
-  bool ReadLine(std::string& line, std::size_t maxChars) override {
-    const auto ref = started_ ? source_.NextLine(at_) : source_.FirstLineOf();
-    started_ = true;
-    line.clear();
-    if (ref == nullptr) return false;
-    at_ = ref;
-    const auto n = static_cast<std::size_t>(source_.LineLength(ref));
-    line.assign(source_.LineChars(ref), n < maxChars ? n : maxChars);
-    return true;
-  }
-  bool ReadFailed() const override { return false; }
-
- private:
-  MemoryLineSource source_;
-  LineSource::LineRef at_ = nullptr;
-  bool started_ = false;
-};
-
 class MemoryIncludes final : public IncludeOpener {
  public:
   std::map<std::string, std::string> files;
@@ -85,19 +64,9 @@ class MemoryIncludes final : public IncludeOpener {
     const auto at = files.find(name);
     if (at == files.end()) return result;  // not found
     result.status = IncludeOpenStatus::kOpened;
-    result.file = std::make_unique<MemoryIncludeFile>(at->second);
+    result.file = std::make_unique<TextIncludeFile>(std::string(at->second));
     return result;
   }
-};
-
-class QuietProgress final : public AssemblyProgress {
- public:
-  void ShowPass(std::string_view) override {}
-  void ShowLabels(long) override {}
-  void ShowTotalLines(long) override {}
-  void ShowCurrentLine(std::string_view) override {}
-  void ShowFileName(std::string_view) override {}
-  bool EscPressed() override { return false; }
 };
 
 bool EndsWithEndRecord(const std::string& object, bool hex) {
@@ -130,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   includes.files["a.inc"] = parts[1];
   includes.files["b.inc"] = parts[2];
   includes.files["k1_ports.inc"] = parts[3];
-  QuietProgress progress;
+  SilentProgress progress;
   const AssemblyResult result = Assemble("/fuzz/main.asm", options, source, outputs, progress, includes);
 
   if (result.status == kAssemblyOk) {

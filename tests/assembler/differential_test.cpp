@@ -126,5 +126,20 @@ TEST(Differential, AListingPastLineTenThousandAsTheReferenceWritesIt) {
   }
 }
 
+// Empty INCLUDE files (one with only a Ctrl-Z) with their lines listed:
+// each is read as one empty line, in place as well as through a copy.
+TEST(Differential, EmptyIncludeFilesAsTheReferenceListsThem) {
+  DiffSource source;
+  source.main = " NOP\n INCLUDE \"empty.inc\"\n INCLUDE 'eof.inc'\n TAX\n END\n";
+  source.includes = {{"empty.inc", ""}, {"eof.inc", "\x1A NOP\n"}};
+  source.includesShown = true;
+  const DiffOutputs expected = tarn_reference::AssembleInMemory(source);
+  ASSERT_EQ(expected.status, 0) << Describe(expected);
+  tarn::TextIncludes inPlace(source.includes);
+  EXPECT_TRUE(tarn::AssembleInMemory(source) == expected);
+  const DiffOutputs viewed = tarn::AssembleInMemory(source, inPlace);
+  EXPECT_TRUE(viewed == expected) << Describe(viewed) << "\n" << viewed.listing;
+}
+
 }  // namespace
 }  // namespace tarn::testing

@@ -1,5 +1,5 @@
 #pragma once
-// In-memory stand-ins for the writers, the INCLUDE files and the assemble
+// In-memory stand-ins for the writers, the INCLUDE folder and the assemble
 // window, recording what the driver asked of them.
 
 #include <cstdint>
