@@ -40,10 +40,7 @@ class EditorFilesInTmux : public ::testing::Test {
   // script waits for a line, so the file can be checked meanwhile.
   void StartSession() {
     const std::string run = "'" + program_ + "' port_toggle.asm\n";
-    std::ofstream(dir_ / "run.sh") << "cd '" << dir_.string() << "'\n"
-                                   << run << "echo \"first=$?\"\nread line\n"
-                                   << run << kit_test::kReportExitAndModes;
-    tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
+    tmux_.StartScript(dir_ / "run.sh", "cd '" + dir_.string() + "'\n" + run + "echo \"first=$?\"\nread line\n" + run);
   }
   void PassTheBanner() {
     // The workbench banner waits for a key.

@@ -21,12 +21,9 @@ TEST(EditorInTerminal, OpenTypeMoveSplitAndLeave) {
   const fs::path folder = fs::temp_directory_path() / ("editor_tmux_" + id);
   fs::create_directories(folder);
   std::ofstream(folder / "prog.asm") << "        ORG   $0200\r\nSTART   LDA   #1\r\n        BRA   START\r\n\x1A";
-  const fs::path script = folder / "run.sh";
-  std::ofstream(script) << "cd '" << folder.string() << "'\n"
-                        << "'" KIT_BINARY_DIR "/bin/tarn05k' prog.asm\n"
-                        << kit_test::kReportExitAndModes;
   kit_test::TmuxSession tmux("editor_tmux_" + id, "edit");
-  tmux.Start("'sh " + script.string() + "'");
+  tmux.StartScript(folder / "run.sh", "cd '" + folder.string() + "'\n"
+                                      "'" KIT_BINARY_DIR "/bin/tarn05k' prog.asm\n");
   // The workbench banner waits for a key.
   ASSERT_TRUE(tmux.WaitFor("hit any key")) << tmux.Pane();
   tmux.Send("Space");

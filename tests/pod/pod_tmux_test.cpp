@@ -46,10 +46,8 @@ class PodInTmux : public ::testing::Test {
     const std::string bin = std::string(KIT_BINARY_DIR) + "/bin/";
     const std::string assemble = "cd '" + dir_.string() + "' && '" + bin + "tarn05k' --assemble key_toggle.asm";
     ASSERT_EQ(std::system(assemble.c_str()), 0);
-    std::ofstream(dir_ / "run.sh") << "cd '" << dir_.string() << "'\n"
-                                   << "ZEV05K_LPT1=sim-pod:pod '" << bin << "zev05k' '*' key_toggle\n"
-                                   << kit_test::kReportExitAndModes;
-    tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
+    tmux_.StartScript(dir_ / "run.sh", "cd '" + dir_.string() + "'\n"
+                                       "ZEV05K_LPT1=sim-pod:pod '" + bin + "zev05k' '*' key_toggle\n");
   }
   void TearDown() override {
     tmux_.Stop();

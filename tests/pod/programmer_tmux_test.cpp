@@ -28,10 +28,8 @@ class ProgrammerInTmux : public ::testing::Test {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "count.s19") << SRecord(0x200, {0xA6, 0x42, 0xB7, 0xE0, 0x4C, 0x20, 0xFB})
                                       << SRecord(0x3FE, {0x02, 0x00}) << "S9030000FC\r\n";
-    std::ofstream(dir_ / "run.sh") << "cd '" << dir_.string() << "'\n"
-                                   << "ZEV05K_LPT1=sim-socket:part.k1 '" << program << "' count\n"
-                                   << kit_test::kReportExitAndModes;
-    tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
+    tmux_.StartScript(dir_ / "run.sh", "cd '" + dir_.string() + "'\n"
+                                       "ZEV05K_LPT1=sim-socket:part.k1 '" + program + "' count\n");
   }
 
   void TearDown() override {

@@ -33,13 +33,10 @@ class ScreenInTmux : public ::testing::Test {
     // LDA #$42; loop: STA $E0; INCA; BRA loop; reset vector $0200.
     std::ofstream(dir_ / "count.s19") << SRecord(0x200, {0xA6, 0x42, 0xB7, 0xE0, 0x4C, 0x20, 0xFB})
                                       << SRecord(0x3FE, {0x02, 0x00}) << "S9030000FC\r\n";
-    std::ofstream(dir_ / "run.sh")
-        << "printf '\\033[H\\033[2J'\n"
-        << "cd '" << dir_.string() << "'\n"
-        << "ulimit -c 0\n"
-        << "sh -c 'echo $$ > pid; exec \"$1\" count' sh '" << program_ << "'\n"
-        << kit_test::kReportExitAndModes;
-    tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
+    tmux_.StartScript(dir_ / "run.sh", "printf '\\033[H\\033[2J'\n"
+                                       "cd '" + dir_.string() + "'\n"
+                                       "ulimit -c 0\n"
+                                       "sh -c 'echo $$ > pid; exec \"$1\" count' sh '" + program_ + "'\n");
   }
 
   void TearDown() override {

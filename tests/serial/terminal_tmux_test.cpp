@@ -82,12 +82,8 @@ class TerminalInTmux : public ::testing::Test {
     cfsetispeed(&cooked, B1200);
     cfsetospeed(&cooked, B1200);
     tcsetattr(pty_.Slave(), TCSANOW, &cooked);
-    std::ofstream(dir_ / "run.sh") << "cd '" << dir_.string() << "'\n"
-                                   << "SHELL=/bin/sh TARN05K_COM1='" << pty_.SlaveName() << "' '"
-                                   << program_
-                                   << "' blink.asm\n"
-                                   << kit_test::kReportExitAndModes;
-    tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
+    tmux_.StartScript(dir_ / "run.sh", "cd '" + dir_.string() + "'\n"
+                                       "SHELL=/bin/sh TARN05K_COM1='" + pty_.SlaveName() + "' '" + program_ + "' blink.asm\n");
   }
   void TearDown() override {
     tmux_.Stop();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -43,6 +44,13 @@ class TmuxSession {
     started_ = true;
     socketPath_ = Run("display -p '#{socket_path}'");
     while (!socketPath_.empty() && socketPath_.back() == '\n') socketPath_.pop_back();
+  }
+
+  // Writes the shell script `lines` to path, ended by kReportExitAndModes,
+  // and starts the session running it.
+  void StartScript(const std::string& path, const std::string& lines) {
+    std::ofstream(path) << lines << kReportExitAndModes;
+    Start("'sh " + path + "'");
   }
 
   // Kills the server and everything still running in it, and removes the

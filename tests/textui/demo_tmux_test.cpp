@@ -31,16 +31,14 @@ class DemoInTmux : public ::testing::Test {
     fs::create_directories(dir_);
     // The wrapper runs the demo under its own pid, then reports how it ended
     // and the terminal modes it left behind.
-    std::ofstream(dir_ / "run.sh")
-        << "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n"  // box characters as Unicode, whatever the caller's locale
-        << "export SHELL=/bin/sh PS1='$ '\n"
-        << "printf '\\033[H\\033[2J'\n"  // a clean pane for each run
-        << "ulimit -c 0\n"
-        << "trap : INT\n"  // a Ctrl-C that ends the demo leaves this script running
-        << "sh -c 'echo $$ > \"$1\"; exec \"$2\" $DEMO_ARGS' sh '" << (dir_ / "pid").string()
-        << "' '" << demo_ << "'\n"
-        << kit_test::kReportExitAndModes;
-    tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
+    tmux_.StartScript(dir_ / "run.sh",
+                      "export LANG=C.UTF-8 LC_ALL=C.UTF-8\n"  // box characters as Unicode, whatever the caller's locale
+                      "export SHELL=/bin/sh PS1='$ '\n"
+                      "printf '\\033[H\\033[2J'\n"  // a clean pane for each run
+                      "ulimit -c 0\n"
+                      "trap : INT\n"  // a Ctrl-C that ends the demo leaves this script running
+                      "sh -c 'echo $$ > \"$1\"; exec \"$2\" $DEMO_ARGS' sh '" +
+                          (dir_ / "pid").string() + "' '" + demo_ + "'\n");
     // Let the first run write its pid before a test respawns the pane: a
     // late write would leave the old pid for the next run's signal.
     ASSERT_GT(WaitForPid(), 0);

@@ -38,12 +38,10 @@ class WorkbenchInTmux : public ::testing::Test {
     fs::copy_file(fs::path(KIT_SOURCE_DIR) / "examples/port_toggle.asm", dir_ / "port_toggle.asm");
     fs::copy_file(fs::path(KIT_SOURCE_DIR) / "examples/k1_ports.inc", dir_ / "k1_ports.inc");
     original_ = ReadFile(dir_ / "port_toggle.asm");
-    std::ofstream(dir_ / "run.sh") << "printf '\\033[H\\033[2J'\n"
-                                   << "cd '" << dir_.string() << "'\n"
-                                   << "export SHELL=/bin/sh PS1='sh$ '\n"
-                                   << "'" << bin << "/tarn05k' port_toggle.asm\n"
-                                   << kit_test::kReportExitAndModes;
-    tmux_.Start("'sh " + (dir_ / "run.sh").string() + "'");
+    tmux_.StartScript(dir_ / "run.sh", "printf '\\033[H\\033[2J'\n"
+                                       "cd '" + dir_.string() + "'\n"
+                                       "export SHELL=/bin/sh PS1='sh$ '\n"
+                                       "'" + bin + "/tarn05k' port_toggle.asm\n");
   }
   void TearDown() override {
     tmux_.Stop();
