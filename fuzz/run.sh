@@ -24,6 +24,7 @@ dict_of() {
     object_load) echo objects ;;
     debug_map) echo debug_map ;;
     commands | script) echo commands ;;
+    key_decoder) echo terminal ;;
     *) echo "" ;;
   esac
 }

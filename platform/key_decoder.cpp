@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -108,6 +109,12 @@ std::optional<Base> LetterBase(char final) {
   return std::nullopt;
 }
 
+// A parameter with one more decimal digit. Any parameter past the largest
+// is no key number, modifier or character; a long run of digits stops
+// growing there rather than overflowing.
+constexpr int kLargestParameter = 9999999;
+int WithDigit(int value, char digit) { return std::min(value * 10 + (digit - '0'), kLargestParameter); }
+
 struct CsiParams {
   bool complete = false;
   bool marked = false;  // private markers such as '<' or '?': reports, not keys
@@ -125,7 +132,7 @@ CsiParams ParseCsi(std::string_view bytes, std::size_t start) {
   for (; i < bytes.size(); ++i) {
     uint8_t c = static_cast<uint8_t>(bytes[i]);
     if (c >= '0' && c <= '9') {
-      if (csi.count < 4) csi.values[csi.count] = csi.values[csi.count] * 10 + (c - '0');
+      if (csi.count < 4) csi.values[csi.count] = WithDigit(csi.values[csi.count], static_cast<char>(c));
       digits = true;
     } else if (c == ';') {
       ++csi.count;
@@ -235,7 +242,7 @@ DecodeResult DecodeSs3(std::string_view bytes, std::size_t start) {
   std::size_t i = start;
   int mod = 0;
   while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
-    mod = mod * 10 + (bytes[i] - '0');
+    mod = WithDigit(mod, bytes[i]);
     ++i;
   }
   if (i >= bytes.size()) return Incomplete();

@@ -144,7 +144,13 @@ TEST(DecodeKey, DropsSequencesThatAreNoKeys) {
   };
   for (const Dropped& d : {Dropped{E + "[<0;10;5M", 10}, Dropped{E + "[?1;2c", 7},
                            Dropped{E + "[99~", 5}, Dropped{E + "[I", 3},
-                           Dropped{"\xe2\x82\xac", 3}}) {
+                           Dropped{"\xe2\x82\xac", 3},
+                           // Parameters far past any key number or character:
+                           // the digits once overflowed the parameter.
+                           Dropped{E + "[1666666666666666111~", 22},
+                           Dropped{E + "[27;5;99999999999999~", 22},
+                           Dropped{E + "[98765432109;3u", 16},
+                           Dropped{E + "O18888888888888882^", 20}}) {
     DecodeResult result = DecodeKey(d.bytes, options);
     EXPECT_EQ(result.status, DecodeStatus::kIgnored) << d.bytes.substr(1);
     EXPECT_EQ(result.length, d.length) << d.bytes.substr(1);
