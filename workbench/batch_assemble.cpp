@@ -39,7 +39,8 @@ std::optional<ListingClockTime> ClockFromEpochText(const char* text) {
   if (errno != 0 || *end != '\0' || seconds < 0) return std::nullopt;
   const std::time_t when = static_cast<std::time_t>(seconds);
   std::tm utc{};
-  if (gmtime_r(&when, &utc) == nullptr) return std::nullopt;
+  // The listing's date has four digits for the year.
+  if (gmtime_r(&when, &utc) == nullptr || utc.tm_year > 9999 - 1900) return std::nullopt;
   return ListingClockTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min};
 }
 

@@ -1,6 +1,8 @@
 // What one batch assembly leaves next to its source: the listing, the debug
 // map and the object files, byte for byte where the format is fixed.
 
+#include <array>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,6 +227,34 @@ TEST_F(BatchOutputsTest, FailedAssemblyLeavesWellFormedMapAndNoObject) {
   EXPECT_EQ(Assemble("dup.asm"), "dup.asm:2: error 12 Duplicate label.\n");
   EXPECT_EQ(Read("dup.map"), kMapHeader + "\x00\x00"s);
   EXPECT_FALSE(Exists("dup.s19"));
+}
+
+// SOURCE_DATE_EPOCH fixes the listing's date; anything that is not a
+// time the date can show leaves the clock in charge.
+TEST(SourceDateEpoch, GivesTheListingDateOrNothing) {
+  struct EpochCase {
+    const char* text;
+    std::optional<std::array<int, 5>> date;  // year, month, day, hour, minute
+  };
+  const EpochCase cases[] = {
+      {"1772874300", std::array{2026, 3, 7, 9, 5}},
+      {"0", std::array{1970, 1, 1, 0, 0}},
+      {"253402300799", std::array{9999, 12, 31, 23, 59}},
+      {"253402300800", std::nullopt},       // year 10000
+      {"67768036191676799", std::nullopt},  // the largest year the C library gives
+      {"99999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"12x", std::nullopt},
+  };
+  for (const EpochCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<ListingClockTime> time = ClockFromEpochText(c.text);
+    ASSERT_EQ(time.has_value(), c.date.has_value());
+    if (!time) continue;
+    EXPECT_EQ((std::array{time->year, time->month, time->day, time->hour, time->minute}), *c.date);
+  }
+  EXPECT_FALSE(ClockFromEpochText(nullptr));
 }
 
 }  // namespace
