@@ -72,7 +72,11 @@ bool NextStart(ReplaceRun& run, LinePosition match, bool replaced) {
       col = LineLength(line) + 2;
     }
   } else {
-    col = match.col + (!replaced && count == 0 ? 1 : count);
+    // A match in the line end (the CR LF, or the two blanks after the last
+    // line) is no characters of the line: an empty replacement removes
+    // nothing there, so the search goes on behind it as for a skip.
+    const bool removedNothing = replaced && match.col > LineLength(line);
+    col = match.col + ((!replaced || removedNothing) && count == 0 ? 1 : count);
     if (col + patternLength > line->capacity) {
       line = line->next;
       if (line == nullptr) return false;

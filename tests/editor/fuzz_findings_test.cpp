@@ -22,6 +22,10 @@ const FoundKeys kFoundKeys[] = {
     // still on it, and closing the editor freed it twice.
     {"BlockMovedToAnotherTextTakesNoCursorAlong",
      std::string("\x09\xd5\x0b\x14\x16\x0d\x41\x00\x6a\x6f\x0d\x0b\x76", 13)},
+    // ^Q^A: replace a blank by nothing, globally, then A at the question.
+    // The blanks after the last line matched again and again: replacing
+    // them removed nothing and the search started on the same column.
+    {"EmptyReplacementOfTheBlanksAfterTheLastLineEnds", std::string("\x0d\x11\x01\x20\x0d\x0d\x47\x0d\x41", 9)},
 };
 
 class EditorFuzzFindings : public ::testing::TestWithParam<FoundKeys> {};

@@ -151,6 +151,32 @@ TEST_F(SearchTest, GlobalReplaceWithoutAskingLeavesTheCursorBehindTheLastReplace
   EXPECT_TRUE(W().modified);
 }
 
+// The blanks after the last line and the CR LF of the others can be
+// matched but are no characters: replaced by nothing they stay, and the
+// global replace goes on behind them instead of matching them again.
+TEST_F(SearchTest, AnEmptyReplacementInTheLineEndEndsTheCommand) {
+  Load({"A B", "C D"});
+  Replace(" ", "", "GN");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"AB", "CD"}));
+  EXPECT_TRUE(W().modified);
+
+  Load({"ONE", "TWO"});
+  keyboard.Feed(Ctrl('Q'));
+  keyboard.Feed(Ctrl('A'));
+  keyboard.Feed(Ctrl('P'));
+  keyboard.Feed(Ctrl('M'));
+  keyboard.Feed(Ctrl('P'));
+  keyboard.Feed(Ctrl('J'));
+  keyboard.Feed(keys::kEnter);
+  keyboard.Feed(Ctrl('X'));
+  Answer("");
+  Answer("GN");
+  Run();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"ONE", "TWO"}));
+  EXPECT_EQ(Line(), 1);
+  EXPECT_EQ(W().cursorCol, 4);
+}
+
 TEST_F(SearchTest, WithoutGlobalOnlyOneMatchIsReplaced) {
   Load({"A A", "A"});
   Replace("A", "B", "N");
