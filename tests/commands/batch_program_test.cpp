@@ -115,10 +115,13 @@ TEST(BatchProgramTest, CtrlCStopsAFreeRunAndTheInputGoesOn) {
   TempFolder folder;
   folder.WriteFile("stdin.txt", "MM 3FE 2 0\nMM 200 20 FE\nRESET\nLISTOFF\nG\nEVAL 1\n");
   const std::string program = std::string(KIT_BINARY_DIR) + "/bin/zev05k";
-  // Interrupts until the program ends: one that comes before the run has
-  // started is forgotten at the next input line.
+  // Interrupts until the program ends, once it catches them (a loaded
+  // machine can take longer than the first interrupt to start it): one that
+  // comes before the run has started is forgotten at the next input line.
   const std::string command = "cd " + Quote(folder.path().string()) + " && (" + Quote(program) +
                               " --batch <stdin.txt >stdout.txt 2>&1 & pid=$!; "
+                              "for i in $(seq 400); do m=$(awk '/^SigCgt/{print $2}' /proc/$pid/status 2>/dev/null); "
+                              "[ -n \"$m\" ] && [ $((0x$m & 2)) -ne 0 ] && break; sleep 0.05; done; "
                               "for i in $(seq 100); do sleep 0.1; kill -INT $pid 2>/dev/null || break; "
                               "done; wait $pid)";
   const int raw = std::system(command.c_str());
