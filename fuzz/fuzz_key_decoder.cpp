@@ -14,30 +14,36 @@
 
 namespace {
 
-using plat::DecodeResult;
-using plat::DecodeStatus;
 using plat::Key;
 
-// Decodes what is buffered; with stalled, until nothing is left.
+// The terminal keyboard's decoding of what is buffered; with stalled, the
+// rest is settled and nothing may be left.
 void Decode(std::string& bytes, bool stalled, const plat::KeyDecoderOptions& options, std::vector<Key>& keys) {
-  while (!bytes.empty()) {
-    const DecodeResult result = stalled ? plat::DecodeStalled(bytes, options) : plat::DecodeKey(bytes, options);
-    if (result.status == DecodeStatus::kIncomplete) {
-      fuzz::Check(!stalled, "settling the quiet input left bytes unfinished");
-      fuzz::Check(result.length == 0, "an unfinished sequence claims bytes");
-      return;
+  plat::DecodeWaiting(bytes, stalled, options, [&](Key key) {
+    keys.push_back(key);
+    if (!key.Extended()) return;
+    for (int state = 0; state < 16; state += 4)
+      fuzz::Check(plat::WithConsoleShiftState(key, state).Extended(),
+                  "the console shift state made a character of a key");
+  });
+  fuzz::Check(!stalled || bytes.empty(), "settling the quiet input left bytes unfinished");
+}
+
+// Every key or dropped sequence uses at least one byte and none it was not
+// given; an unfinished one uses none. Checked at each key of the settled
+// input, for both decoders.
+void CheckLengths(std::string_view rest, const plat::KeyDecoderOptions& options) {
+  while (!rest.empty()) {
+    const plat::DecodeResult now = plat::DecodeKey(rest, options);
+    if (now.status == plat::DecodeStatus::kIncomplete) {
+      fuzz::Check(now.length == 0, "an unfinished sequence claims bytes");
+    } else {
+      fuzz::Check(now.length >= 1 && now.length <= rest.size(), "a key used bytes it was not given");
     }
-    fuzz::Check(result.length >= 1 && result.length <= bytes.size(), "a key used bytes it was not given");
-    if (result.status == DecodeStatus::kKey) {
-      keys.push_back(result.key);
-      if (result.key.Extended()) {
-        for (int state = 0; state < 16; state += 4) {
-          const Key shifted = plat::WithConsoleShiftState(result.key, state);
-          fuzz::Check(shifted.Extended(), "the console shift state made a character of a key");
-        }
-      }
-    }
-    bytes.erase(0, result.length);
+    const plat::DecodeResult settled = plat::DecodeStalled(rest, options);
+    fuzz::Check(settled.status != plat::DecodeStatus::kIncomplete, "settling the quiet input left bytes unfinished");
+    fuzz::Check(settled.length >= 1 && settled.length <= rest.size(), "a key used bytes it was not given");
+    rest.remove_prefix(settled.length);
   }
 }
 
@@ -51,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   options.rxvt = (data[0] & 4) != 0;
   uint32_t cuts = data[1] * 2654435761u + 1;
   const std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
+  CheckLengths(input, options);
 
   std::string bytes(input);
   std::vector<Key> whole;

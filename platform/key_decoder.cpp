@@ -328,6 +328,20 @@ DecodeResult DecodeAfterEsc(std::string_view bytes, const KeyDecoderOptions& opt
 
 }  // namespace
 
+bool DecodeWaiting(std::string& bytes, bool stalled, const KeyDecoderOptions& options,
+                   const std::function<void(Key)>& take) {
+  std::size_t used = 0;
+  while (used < bytes.size()) {
+    const std::string_view rest = std::string_view(bytes).substr(used);
+    const DecodeResult result = stalled ? DecodeStalled(rest, options) : DecodeKey(rest, options);
+    if (result.status == DecodeStatus::kIncomplete) break;
+    if (result.status == DecodeStatus::kKey) take(result.key);
+    used += result.length;
+  }
+  bytes.erase(0, used);
+  return used > 0;
+}
+
 Key WithConsoleShiftState(Key key, int shiftState) {
   int mods = ((shiftState & 0x04) ? kCtrl : 0) | ((shiftState & 0x08) ? kAlt : 0);
   if (!key.Extended() || mods == 0) return key;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/keys.h"
@@ -43,6 +45,13 @@ DecodeResult DecodeKey(std::string_view bytes, const KeyDecoderOptions& options)
 // that an unfinished sequence is settled now (a lone ESC is the Esc key,
 // an unfinished ESC sequence is dropped).
 DecodeResult DecodeStalled(std::string_view bytes, const KeyDecoderOptions& options);
+
+// Takes every key from the front of bytes, as DecodeKey (or, with stalled,
+// DecodeStalled) finds them, and hands each to take; sequences that are no
+// key are dropped. Stops at an unfinished sequence, which stays in bytes
+// (never with stalled). True when any bytes were used.
+bool DecodeWaiting(std::string& bytes, bool stalled, const KeyDecoderOptions& options,
+                   const std::function<void(Key)>& take);
 
 // The Linux console sends the same bytes for a cursor or function key with
 // or without Ctrl and Alt; its shift state (TIOCLINUX: bit 2 Ctrl, bit 3

@@ -59,17 +59,11 @@ void TerminalKeyboard::Fill(int timeoutMs) {
 }
 
 void TerminalKeyboard::Decode(bool stalled) {
-  while (!bytes_.empty()) {
-    DecodeResult result = stalled ? DecodeStalled(bytes_, options_) : DecodeKey(bytes_, options_);
-    if (result.status == DecodeStatus::kIncomplete) return;
-    if (result.status == DecodeStatus::kKey) {
-      Key key = result.key;
-      if (consoleShiftState_ && key.Extended()) key = WithConsoleShiftState(key, ConsoleShiftState());
-      keys_.push_back(key);
-    }
-    bytes_.erase(0, result.length);
-    bytesSinceMs_ = clock_.NowMs();
-  }
+  const bool used = DecodeWaiting(bytes_, stalled, options_, [this](Key key) {
+    if (consoleShiftState_ && key.Extended()) key = WithConsoleShiftState(key, ConsoleShiftState());
+    keys_.push_back(key);
+  });
+  if (used) bytesSinceMs_ = clock_.NowMs();
 }
 
 bool TerminalKeyboard::KeyOnItsWay() const {
